@@ -1,0 +1,84 @@
+// The one road from the logic to the machine: files, folders, paths, native dialogs, message boxes and the log.
+//
+// Every call returns a task that completes later on the loop thread with its result, or fails with a
+// HostFailure carrying the host's plain failure text. Subsystems below the host reach the machine only here.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "base/task.h"
+
+namespace vorp {
+
+using Bytes = std::vector<std::uint8_t>;
+
+struct FileFilter {
+  std::string name;
+  std::vector<std::string> extensions;  // without the leading dot
+  bool operator==(const FileFilter&) const = default;
+};
+
+struct OpenDialogOptions {
+  bool multiple = false;
+  bool directory = false;
+  std::optional<std::string> defaultPath;
+  std::optional<std::vector<FileFilter>> filters;
+  bool operator==(const OpenDialogOptions&) const = default;
+};
+
+struct SaveDialogOptions {
+  std::optional<std::string> defaultPath;
+  std::optional<std::vector<FileFilter>> filters;
+  bool operator==(const SaveDialogOptions&) const = default;
+};
+
+struct MessageBoxOptions {
+  std::string title;
+  std::string kind;  // "info", "warning" or "error"
+  bool operator==(const MessageBoxOptions&) const = default;
+};
+
+struct DirectoryEntry {
+  std::string name;
+  bool isDirectory = false;
+  bool isFile = false;
+  bool isSymlink = false;
+};
+
+class HostServices {
+ public:
+  virtual ~HostServices() = default;
+
+  // Folders and paths.
+  virtual Task<std::string> resolveAppLocalDataDir() = 0;
+  virtual Task<std::string> resolveHomeDir() = 0;
+  virtual Task<std::string> joinPath(std::vector<std::string> parts) = 0;
+  virtual Task<std::string> baseName(std::string path) = 0;
+
+  // Files, each read or written whole.
+  virtual Task<std::vector<DirectoryEntry>> listDirectory(std::string path) = 0;
+  virtual Task<Bytes> readFileBytes(std::string path) = 0;
+  virtual Task<std::string> readFileText(std::string path) = 0;
+  virtual Task<void> writeFileBytes(std::string path, Bytes bytes) = 0;
+  virtual Task<void> writeFileText(std::string path, std::string text) = 0;
+  virtual Task<bool> fileExists(std::string path) = 0;
+  virtual Task<void> removeFile(std::string path) = 0;
+
+  // Native dialogs and boxes, modal to the window. The open dialog gives no value when cancelled, else the
+  // chosen paths (exactly one unless `multiple`).
+  virtual Task<std::optional<std::vector<std::string>>> openFileDialog(OpenDialogOptions options) = 0;
+  virtual Task<std::optional<std::string>> saveFileDialog(SaveDialogOptions options) = 0;
+  virtual Task<void> showMessage(std::string message, MessageBoxOptions options) = 0;
+  virtual Task<bool> askYesNo(std::string message, MessageBoxOptions options) = 0;
+
+  // One informational log line; `location` names the code that logged, when known.
+  virtual Task<void> logInfo(std::string message, std::optional<std::string> location = std::nullopt) = 0;
+
+  // The platform name published at load ("linux", "windows", "macos"); answers at once, never fails.
+  virtual std::string osPlatform() const = 0;
+};
+
+}  // namespace vorp
