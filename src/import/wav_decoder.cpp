@@ -1,0 +1,139 @@
+// Decoding a whole WAV file into mono signed 16-bit frames: the RIFF header, the "fmt " fields and the "data"
+// chunk, with every read bounds-checked by one ByteReader over the file's bytes.
+#include <bit>
+#include <cstdint>
+#include <cstring>
+#include <string>
+
+#include "base/byte_reader.h"
+#include "base/errors.h"
+#include "import/audio_file.h"
+#include "import/sample_conversion.h"
+
+namespace vorp {
+namespace {
+
+struct WavFormat {
+  std::uint16_t code = 0;
+  std::uint16_t channels = 0;
+  std::uint32_t rate = 0;
+  std::uint16_t bits = 0;
+};
+
+constexpr std::uint16_t kIntegerPcm = 1;
+constexpr std::uint16_t kFloatingPoint = 3;
+
+bool hasIdAt(const ByteReader& reader, std::size_t offset, const char (&id)[5]) {
+  return reader.size() >= offset + 4 && std::memcmp(reader.at(offset, 4).data(), id, 4) == 0;
+}
+
+std::string toHex(unsigned value) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text;
+  do {
+    text.insert(text.begin(), kDigits[value % 16]);
+    value /= 16;
+  } while (value != 0);
+  return text;
+}
+
+// The "fmt " chunk must come first, or right after one leading "JUNK" chunk.
+WavFormat readFormat(ByteReader& reader) {
+  reader.seek(12);
+  std::string id = reader.fourcc();
+  if (id == "JUNK") {
+    const std::uint32_t junkSize = reader.u32le();
+    reader.seek(20 + std::size_t{junkSize});
+    id = reader.fourcc();
+  }
+  if (id != "fmt ") throw VorpError("Invalid WAV file (missing fmt magic number)");
+  reader.skip(4);
+
+  WavFormat format;
+  format.code = reader.u16le();
+  if (format.code != kIntegerPcm && format.code != kFloatingPoint) {
+    throw VorpError("Unsupported sample format: " + toHex(format.code));
+  }
+  format.channels = reader.u16le();
+  format.rate = reader.u32le();
+  reader.skip(6);  // byte rate and block alignment: samples are taken as packed
+  format.bits = reader.u16le();
+  if (format.channels < 1 || format.channels > 2) {
+    throw VorpError("Unsupported number of channels: " + std::to_string(format.channels));
+  }
+  if (format.code == kFloatingPoint && format.bits != 32 && format.bits != 64) {
+    throw VorpError("Floating point format only supported for 32 and 64 bit samples");
+  }
+  return format;
+}
+
+// Walks all chunks from the first one until "data" and gives its whole body.
+ByteSpan findDataBody(ByteReader& reader) {
+  std::size_t offset = 12;
+  while (true) {
+    reader.seek(offset);
+    if (reader.atEnd()) throw VorpError("Invalid WAV file (no data chunk)");
+    const std::string id = reader.fourcc();
+    const std::uint32_t size = reader.u32le();
+    if (id == "data") return reader.take(size);
+    offset += 8 + std::size_t{size};
+  }
+}
+
+std::uint32_t u32At(const std::uint8_t* p) {
+  return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
+}
+
+// Frames of packed samples `width` bytes wide; `decode` turns the bytes of one channel sample into its value.
+template <std::size_t width, typename Decode>
+FrameList convert(ByteSpan body, unsigned channels, Decode decode) {
+  const std::size_t frameCount = body.size() / width / channels;
+  const std::uint8_t* samples = body.data();
+  return mixFrames(frameCount, channels,
+                   [&](std::size_t i, unsigned c) { return decode(samples + (i * channels + c) * width); });
+}
+
+FrameList convertSamples(const WavFormat& format, ByteSpan body) {
+  const unsigned channels = format.channels;
+  switch (format.bits) {
+    case 8:
+      return convert<1>(body, channels,
+                        [](const std::uint8_t* p) { return static_cast<std::int16_t>((p[0] - 128) * 256); });
+    case 16:
+      return convert<2>(body, channels,
+                        [](const std::uint8_t* p) { return static_cast<std::int16_t>(p[0] | p[1] << 8); });
+    case 24:
+      return convert<3>(body, channels, [](const std::uint8_t* p) {
+        return static_cast<std::int16_t>(static_cast<std::int8_t>(p[2]) * 256 + p[1]);
+      });
+    case 32:
+      if (format.code == kFloatingPoint) {
+        return convert<4>(body, channels,
+                          [](const std::uint8_t* p) { return floatToInt16(std::bit_cast<float>(u32At(p))); });
+      }
+      return convert<4>(body, channels, [](const std::uint8_t* p) {
+        return static_cast<std::int16_t>(static_cast<std::int32_t>(u32At(p)) >> 16);
+      });
+    case 64:  // doubles, whether the format code says integer or floating point
+      return convert<8>(body, channels, [](const std::uint8_t* p) {
+        const std::uint64_t bits = u32At(p) | std::uint64_t{u32At(p + 4)} << 32;
+        return floatToInt16(std::bit_cast<double>(bits));
+      });
+    default:
+      throw VorpError("Unsupported bit depth: " + std::to_string(format.bits));
+  }
+}
+
+}  // namespace
+
+DecodedAudio decodeWav(ByteSpan bytes) {
+  ByteReader reader(bytes, "Invalid WAV file (truncated)");
+  if (!hasIdAt(reader, 0, "RIFF")) throw VorpError("Invalid WAV file (missing RIFF magic number)");
+  if (!hasIdAt(reader, 8, "WAVE")) throw VorpError("Invalid WAV file (missing WAVE magic number)");
+  const WavFormat format = readFormat(reader);
+  const ByteSpan body = findDataBody(reader);
+  return DecodedAudio{makeFrames(convertSamples(format, body)), static_cast<double>(format.rate)};
+}
+
+}  // namespace vorp
