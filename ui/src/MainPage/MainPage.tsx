@@ -1,0 +1,92 @@
+// The page: the header with the toolbar, the settings alert or the tab strip (Library and one tab per open
+// card), and the three dialogs that open and close themselves from the store.
+
+import { Alert, AppShell, Center, Tabs } from "@mantine/core";
+import { IconX } from "@tabler/icons-react";
+import { CardEditor } from "../CardEditor/CardEditor";
+import { ImportDialog } from "../ImportDialog/ImportDialog";
+import { LibraryPanel } from "../LibraryPanel/LibraryPanel";
+import { OpenProjectDialog } from "../OpenProjectDialog/OpenProjectDialog";
+import { PageHeader } from "../PageHeader/PageHeader";
+import { StoreCardDialog } from "../StoreCardDialog/StoreCardDialog";
+import { useStore, useStoreActions } from "../store/AppStoreContext";
+import { logInfo } from "../store/logInfo";
+import { type CardTab, cardTab, libraryTab, sameCardTabs, selectActiveTab, selectCardTabs } from "./cardTabs";
+import classes from "./MainPage.module.css";
+import { useWindowHeight } from "./useWindowHeight";
+
+const headerHeight = 50;
+
+export function MainPage() {
+  const height = useWindowHeight();
+  const couldNotLoadSettings = useStore((s) => s.couldNotLoadSettings);
+  const tabs = useStore(selectCardTabs, sameCardTabs);
+  const activeTab = useStore(selectActiveTab);
+  if (!height) return null;
+
+  logInfo(`render page: ${couldNotLoadSettings}`);
+  return (
+    <AppShell padding={0} header={{ height: headerHeight }}>
+      <AppShell.Header withBorder={false} p={10}>
+        <PageHeader />
+      </AppShell.Header>
+      <AppShell.Main className={classes.main} px={0} h={height}>
+        {couldNotLoadSettings ? <SettingsAlert /> : <CardTabs tabs={tabs} activeTab={activeTab} />}
+        <ImportDialog />
+        <OpenProjectDialog />
+        <StoreCardDialog />
+      </AppShell.Main>
+    </AppShell>
+  );
+}
+
+function SettingsAlert() {
+  return (
+    <Center mt={100} h="100%">
+      <Alert variant="light" color="red" title="Error" h={100}>
+        Could not load settings. Please check your settings.json file.
+      </Alert>
+    </Center>
+  );
+}
+
+function CardTabs({ tabs, activeTab }: { tabs: CardTab[]; activeTab: string }) {
+  const { selectCard, closeCard } = useStoreActions();
+
+  return (
+    <Tabs variant="outline" value={activeTab} className={classes.tabs} m={0} p={0}>
+      <Tabs.List>
+        <Tabs.Tab value={libraryTab} onClick={() => selectCard(-1)}>
+          Library
+        </Tabs.Tab>
+        {tabs.map((tab, index) => (
+          <Tabs.Tab
+            key={tab.id}
+            value={cardTab(index)}
+            onClick={() => selectCard(index, tab.id)}
+            rightSection={
+              // No stopPropagation: the same click then reaches the tab and selects it.
+              <IconX
+                size={15}
+                className={classes.closeIcon}
+                aria-label={`Close ${tab.tabName}`}
+                data-close-card={index}
+                onClick={() => closeCard(index, tab.id)}
+              />
+            }
+          >
+            {tab.tabName}
+          </Tabs.Tab>
+        ))}
+      </Tabs.List>
+      <Tabs.Panel value={libraryTab} className={classes.panel}>
+        <LibraryPanel />
+      </Tabs.Panel>
+      {tabs.map((tab, index) => (
+        <Tabs.Panel key={tab.id} value={cardTab(index)} className={classes.panel}>
+          <CardEditor />
+        </Tabs.Panel>
+      ))}
+    </Tabs>
+  );
+}
