@@ -1,0 +1,17 @@
+// The checks every file service makes on its path before the disk is touched.
+#pragma once
+
+#include <string_view>
+
+namespace vorp {
+
+// True when a component between separators ("/" or "\") is exactly "..".
+bool hasParentComponent(std::string_view path);
+
+// For the services taking `path` as an argument: throws HostFailure with the argument fault text.
+void checkPathArgument(std::string_view command, std::string_view path);
+
+// For the write services: throws HostFailure with the refusal alone.
+void checkWritePath(std::string_view path);
+
+}  // namespace vorp

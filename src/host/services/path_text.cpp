@@ -1,0 +1,110 @@
+// Component-wise path joining and last-component lookup for both path styles.
+#include "host/services/path_text.h"
+
+namespace vorp {
+namespace {
+
+bool isSeparator(char c) {
+  return c == '/' || c == '\\';
+}
+
+bool isAsciiLetter(char c) {
+  return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+char separatorOf(PathStyle style) {
+  return style == PathStyle::windows ? '\\' : '/';
+}
+
+std::size_t componentEnd(std::string_view path, std::size_t start) {
+  while (start < path.size() && !isSeparator(path[start])) ++start;
+  return start;
+}
+
+// Length of a drive ("C:") or share ("\\server\share", which also covers "\\?\C:") prefix; 0 when none.
+std::size_t prefixLength(std::string_view path, PathStyle style) {
+  if (style != PathStyle::windows) return 0;
+  if (path.size() >= 2 && isAsciiLetter(path[0]) && path[1] == ':') return 2;
+  if (path.size() < 2 || !isSeparator(path[0]) || !isSeparator(path[1])) return 0;
+  std::size_t serverEnd = componentEnd(path, 2);
+  if (serverEnd == 2 || serverEnd == path.size()) return 0;
+  std::size_t shareEnd = componentEnd(path, serverEnd + 1);
+  if (shareEnd == serverEnd + 1) return 0;
+  return shareEnd;
+}
+
+// Drops the last component after `floor` (the prefix and root), if there is one.
+void dropLastComponent(std::string& output, std::size_t floor) {
+  if (output.size() <= floor) return;
+  std::size_t cut = output.size();
+  while (cut > floor && !isSeparator(output[cut - 1])) --cut;
+  if (cut > floor) --cut;  // the separator before the component goes with it
+  output.resize(cut);
+}
+
+// "\\?\C:\x" names the same file as "C:\x"; the plain form is the one users and the other services know.
+void dropVerbatimDrive(std::string& output) {
+  std::string_view text = output;
+  if (text.size() >= 7 && text.substr(0, 4) == "\\\\?\\" && isAsciiLetter(text[4]) && text[5] == ':' &&
+      text[6] == '\\') {
+    output.erase(0, 4);
+  }
+}
+
+}  // namespace
+
+std::string joinPathText(const std::vector<std::string>& parts, PathStyle style) {
+  const char separator = separatorOf(style);
+  std::string joined;
+  for (const std::string& part : parts) {
+    if (part.empty()) continue;
+    joined += part;
+    if (!isSeparator(part.back())) joined += separator;
+  }
+
+  std::string_view path = joined;
+  std::size_t position = prefixLength(path, style);
+  std::string output(path.substr(0, position));
+  if (position < path.size() && isSeparator(path[position])) output += separator;
+  const std::size_t floor = output.size();
+
+  while (position < path.size()) {
+    if (isSeparator(path[position])) {
+      ++position;
+      continue;
+    }
+    std::size_t end = componentEnd(path, position);
+    std::string_view component = path.substr(position, end - position);
+    position = end;
+    if (component == ".") continue;
+    if (component == "..") {
+      dropLastComponent(output, floor);
+      continue;
+    }
+    if (!output.empty() && !isSeparator(output.back())) output += separator;
+    output += component;
+  }
+
+  if (style == PathStyle::windows) dropVerbatimDrive(output);
+  if (output.empty()) output.push_back('.');
+  return output;
+}
+
+std::optional<std::string> baseNameText(std::string_view path, PathStyle style) {
+  std::size_t position = prefixLength(path, style);
+  std::optional<std::string_view> last;
+  while (position < path.size()) {
+    if (isSeparator(path[position])) {
+      ++position;
+      continue;
+    }
+    std::size_t end = componentEnd(path, position);
+    std::string_view component = path.substr(position, end - position);
+    position = end;
+    if (component != ".") last = component;
+  }
+  if (!last || *last == "..") return std::nullopt;
+  return std::string(*last);
+}
+
+}  // namespace vorp

@@ -1,0 +1,106 @@
+// Scripted dialogs and observable reads over the real file services.
+#include "scripted_services.h"
+
+#include <gtest/gtest.h>
+
+namespace vorp {
+
+ScriptedServices::ScriptedServices(Executor& executor, LocalServicesOptions options)
+    : LocalServices(executor, std::move(options)) {}
+
+void ScriptedServices::answerOpen(std::optional<std::vector<std::string>> paths) {
+  openAnswers_.push_back(std::move(paths));
+}
+
+void ScriptedServices::answerSave(std::optional<std::string> path) {
+  saveAnswers_.push_back(std::move(path));
+}
+
+void ScriptedServices::answerYesNo(bool yes) {
+  yesNoAnswers_.push_back(yes);
+}
+
+int ScriptedServices::readCount(const std::string& path) const {
+  auto found = readCounts_.find(path);
+  return found == readCounts_.end() ? 0 : found->second;
+}
+
+void ScriptedServices::holdReadsOf(std::string path) {
+  heldPaths_.insert(std::move(path));
+}
+
+void ScriptedServices::releaseHeldReads() {
+  heldPaths_.clear();
+  for (std::coroutine_handle<> read : heldReads_) executor().post([read] { read.resume(); });
+  heldReads_.clear();
+}
+
+Task<void> ScriptedServices::beforeRead(const std::string& path) {
+  ++readCounts_[path];
+  if (!heldPaths_.contains(path)) co_return;
+  struct Hold {
+    std::vector<std::coroutine_handle<>>& heldReads;
+    bool await_ready() const noexcept { return false; }
+    void await_suspend(std::coroutine_handle<> read) { heldReads.push_back(read); }
+    void await_resume() const noexcept {}
+  };
+  co_await Hold{heldReads_};
+}
+
+Task<Bytes> ScriptedServices::readFileBytes(std::string path) {
+  co_await beforeRead(path);
+  Task<Bytes> reading = LocalServices::readFileBytes(std::move(path));
+  co_return co_await std::move(reading);
+}
+
+Task<std::string> ScriptedServices::readFileText(std::string path) {
+  co_await beforeRead(path);
+  Task<std::string> reading = LocalServices::readFileText(std::move(path));
+  co_return co_await std::move(reading);
+}
+
+Task<std::optional<std::vector<std::string>>> ScriptedServices::openFileDialog(OpenDialogOptions options) {
+  calls_.push_back({.service = "openFileDialog", .open = options});
+  if (openAnswers_.empty()) {
+    ADD_FAILURE() << "openFileDialog called with no answer queued";
+    co_return std::nullopt;
+  }
+  auto answer = std::move(openAnswers_.front());
+  openAnswers_.pop_front();
+  co_return answer;
+}
+
+Task<std::optional<std::string>> ScriptedServices::saveFileDialog(SaveDialogOptions options) {
+  calls_.push_back({.service = "saveFileDialog", .save = options});
+  if (saveAnswers_.empty()) {
+    ADD_FAILURE() << "saveFileDialog called with no answer queued";
+    co_return std::nullopt;
+  }
+  auto answer = std::move(saveAnswers_.front());
+  saveAnswers_.pop_front();
+  co_return answer;
+}
+
+Task<void> ScriptedServices::showMessage(std::string message, MessageBoxOptions options) {
+  calls_.push_back({.service = "showMessage", .message = std::move(message), .box = std::move(options)});
+  co_return;
+}
+
+Task<bool> ScriptedServices::askYesNo(std::string message, MessageBoxOptions options) {
+  calls_.push_back({.service = "askYesNo", .message = message, .box = std::move(options)});
+  if (yesNoAnswers_.empty()) {
+    ADD_FAILURE() << "askYesNo called with no answer queued: " << message;
+    co_return false;
+  }
+  bool answer = yesNoAnswers_.front();
+  yesNoAnswers_.pop_front();
+  co_return answer;
+}
+
+Task<void> ScriptedServices::logInfo(std::string message, std::optional<std::string> location) {
+  logLines_.push_back(message);
+  Task<void> logging = LocalServices::logInfo(std::move(message), std::move(location));
+  co_await std::move(logging);
+}
+
+}  // namespace vorp
