@@ -59,4 +59,15 @@ export const mockScenarios: Record<string, Snapshot> = {
     ],
   },
   busy: { ...library, isOpeningProject: true },
+  "long-library": {
+    ...library,
+    library: Array.from({ length: 60 }, (_, i) => ({
+      filename: `Card${i}.vorpaudio`,
+      cardID: 2000 + (i % 50),
+      cardName: `Card ${i}`,
+      numWaveforms: i % 9,
+      canDelete: true,
+      isCard: true,
+    })),
+  },
 };
