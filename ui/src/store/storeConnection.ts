@@ -14,19 +14,26 @@ export function connectStore(
   report: (message: string) => void,
 ): void {
   events.addEventListener(storeEventName, (event) => {
-    const text: unknown = (event as CustomEvent<unknown>).detail;
+    const detail: unknown = (event as CustomEvent<unknown>).detail;
     try {
-      holder.accept(JSON.parse(String(text)) as Snapshot);
+      holder.accept(readSnapshot(detail));
     } catch (error) {
       report(`could not read a store snapshot: ${String(error)}`);
     }
   });
   invoke("store|snapshot", {}).then(
     (snapshot) => {
-      // The bridge may hand the answer over as parsed JSON or as its text.
-      if (typeof snapshot === "string") holder.accept(JSON.parse(snapshot) as Snapshot);
-      else if (snapshot) holder.accept(snapshot as Snapshot);
+      try {
+        if (snapshot) holder.accept(readSnapshot(snapshot));
+      } catch (error) {
+        report(`could not read the store snapshot: ${String(error)}`);
+      }
     },
     (error: unknown) => report(`could not get the store snapshot: ${String(error)}`),
   );
+}
+
+// Snapshots travel as JSON text; a bridge that has parsed it already hands over the object.
+function readSnapshot(value: unknown): Snapshot {
+  return (typeof value === "string" ? JSON.parse(value) : value) as Snapshot;
 }
