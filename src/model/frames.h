@@ -1,5 +1,5 @@
-// Frames: a sample's mono signed 16-bit audio. A frame list is never changed in place; it is replaced whole and
-// may be shared by several samples.
+// Frames: a sample's mono signed 16-bit audio. A frame list is never changed in place; it is replaced whole
+// and may be shared by several samples.
 #pragma once
 
 #include <cstdint>
@@ -11,7 +11,11 @@ namespace vorp {
 using FrameList = std::vector<std::int16_t>;
 using Frames = std::shared_ptr<const FrameList>;
 
-inline Frames makeFrames(FrameList frames) { return std::make_shared<const FrameList>(std::move(frames)); }
-inline std::size_t frameCount(const Frames& frames) { return frames ? frames->size() : 0; }
+inline Frames makeFrames(FrameList frames) {
+  return std::make_shared<const FrameList>(std::move(frames));
+}
+inline std::size_t frameCount(const Frames& frames) {
+  return frames ? frames->size() : 0;
+}
 
 }  // namespace vorp

@@ -2,22 +2,9 @@
 // label of its source.
 #include "model/sample.h"
 
-#include "base/json_writer.h"
 #include "model/notes.h"
 
 namespace vorp {
-namespace {
-
-// A member as the sample editor shows it: numbers in plain decimal, texts as they are.
-std::string memberText(const nlohmann::ordered_json& source, const char* name) {
-  auto member = source.find(name);
-  if (member == source.end()) return "undefined";
-  if (member->is_number()) return formatJsonNumber(member->get<double>());
-  if (member->is_string()) return member->get<std::string>();
-  return member->dump();
-}
-
-}  // namespace
 
 std::optional<std::string> Sample::startError() const {
   if (start >= end) return "Start should be before end";
@@ -60,9 +47,8 @@ std::string Sample::sourceLabel() const {
   if (!source) return "-";
   if (source->type() == "audio") return fileStem(source->filepath()).value_or("Unnamed");
   if (source->type() == "sf2") {
-    const auto& json = source->json();
-    return source->filepath() + " / Zone " + memberText(json, "zone") + " / Velocity " +
-           memberText(json, "velocity");
+    return source->filepath() + " / Zone " + source->memberText("zone") + " / Velocity " +
+           source->memberText("velocity");
   }
   return "-";
 }

@@ -18,7 +18,7 @@ class Sf2Cache {
  public:
   // The waveforms the SoundFont reader made of the file, parsed at most once per cache; a read that comes
   // while the parse is in flight waits for it and shares its outcome.
-  Task<std::shared_ptr<const std::vector<Waveform>>> waveforms(HostServices& services, const std::string& path);
+  Task<std::shared_ptr<const std::vector<Waveform>>> waveforms(HostServices& services, std::string path);
 
  private:
   struct Entry;

@@ -1,6 +1,8 @@
 // Building the two kinds of sample source and reading their members back.
 #include "model/sample_source.h"
 
+#include "base/json_writer.h"
+
 namespace vorp {
 namespace {
 
@@ -35,6 +37,14 @@ std::string SampleSource::type() const {
 
 std::string SampleSource::filepath() const {
   return stringMember(json_, "filepath");
+}
+
+std::string SampleSource::memberText(const char* name) const {
+  auto member = json_.is_object() ? json_.find(name) : json_.end();
+  if (member == json_.end()) return "undefined";
+  if (member->is_number()) return formatJsonNumber(member->get<double>());
+  if (member->is_string()) return member->get<std::string>();
+  return writeJson(*member, 0);
 }
 
 }  // namespace vorp

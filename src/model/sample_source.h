@@ -1,6 +1,6 @@
-// Where a sample's frames are read again from: an audio file or one zone of a SoundFont file. Held as the JSON
-// object it is written as, so a source read from a project file goes back with its members in the order read,
-// and a source of an unknown kind survives unchanged.
+// Where a sample's frames are read again from: an audio file or one zone of a SoundFont file. Held as the
+// JSON object it is written as, so a source read from a project file goes back with its members in the order
+// read, and a source of an unknown kind survives unchanged.
 #pragma once
 
 #include <optional>
@@ -24,6 +24,8 @@ class SampleSource {
   std::string type() const;
   // The `filepath` member when it is a string, else the empty text.
   std::string filepath() const;
+  // A member as the user reads it: numbers in plain decimal, texts as they are, "undefined" when missing.
+  std::string memberText(const char* name) const;
 
   bool operator==(const SampleSource&) const = default;
 

@@ -1,0 +1,50 @@
+// Writes a card as its project file's JSON text.
+#include "model/project_text.h"
+
+#include "base/json_writer.h"
+
+namespace vorp {
+namespace {
+
+void writeSample(JsonWriter& out, const Sample& sample) {
+  out.beginObject();
+  out.key("rate").value(sample.rate);
+  out.key("volume").value(sample.volume);
+  out.key("detune").value(sample.detune);
+  out.key("key").value(sample.key);
+  out.key("highKey").value(sample.highKey);
+  out.key("loopMode").value(sample.loopMode);
+  out.key("loopStart").value(sample.loopStart);
+  out.key("loopEnd").value(sample.loopEnd);
+  out.key("start").value(sample.start);
+  out.key("end").value(sample.end);
+  // A source read from a file goes back with its members in the order read.
+  if (sample.source) out.key("source").value(sample.source->json());
+  out.endObject();
+}
+
+void writeWaveform(JsonWriter& out, const Waveform& waveform) {
+  out.beginObject();
+  out.key("name").value(waveform.name);
+  if (!waveform.source.is_null()) out.key("source").value(waveform.source);
+  out.key("samples").beginArray();
+  for (const auto& sample : waveform.samples) writeSample(out, sample);
+  out.endArray();
+  out.endObject();
+}
+
+}  // namespace
+
+std::string projectText(const Card& card) {
+  JsonWriter out(2);
+  out.beginObject();
+  out.key("ID").value(card.ID);
+  out.key("name").value(card.name);
+  out.key("waveforms").beginArray();
+  for (const auto& waveform : card.waveforms) writeWaveform(out, waveform);
+  out.endArray();
+  out.endObject();
+  return out.take();
+}
+
+}  // namespace vorp
