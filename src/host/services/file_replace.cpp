@@ -86,6 +86,7 @@ std::optional<TemporaryFile> createTemporary(const SplitPath& target, int& error
 
 void replaceFileContents(const std::string& path, const std::string& shown,
                          std::span<const std::uint8_t> bytes) {
+  if (path.empty()) throw fileFailure(kOpenFailed, shown, ENOENT);
   const std::string target = writeTarget(path);
   struct stat existing {};
   const bool exists = ::stat(target.c_str(), &existing) == 0;

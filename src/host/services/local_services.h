@@ -21,8 +21,8 @@ struct LocalServicesOptions {
   // "\" in a file service's path is read as "/" on the way to the disk, so such paths still reach real files.
   PathStyle style = PathStyle::posix;
   // Replace the environment: with homeDir alone, the data home is <homeDir>/.local/share.
-  std::optional<std::string> dataHome;
-  std::optional<std::string> homeDir;
+  std::optional<std::string> dataHome{};
+  std::optional<std::string> homeDir{};
   std::string platform = "linux";
 };
 
