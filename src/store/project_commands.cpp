@@ -1,0 +1,166 @@
+// Card project commands: new, open, save, save as, close, and the selected card's name and ID.
+#include "base/errors.h"
+#include "model/notes.h"
+#include "store/app_store.h"
+
+namespace vorp {
+
+namespace {
+
+const MessageBoxOptions errorBox{"Error", "error"};
+const MessageBoxOptions infoBox{"Info", "info"};
+const MessageBoxOptions saveQuestion{"Save Changes", "warning"};
+
+}  // namespace
+
+void AppStore::createNewCard() {
+  auto card = std::make_shared<Card>();
+  card->name = "New Card";
+  card->ID = options_.newCardID();
+  adopt(*card);
+  cards_.push_back(std::move(card));
+  selectedCardIndex_ = static_cast<int>(cards_.size()) - 1;
+  selectedWaveformIndex_ = -1;
+  changed();
+}
+
+Task<void> AppStore::openCard() {
+  std::exception_ptr failure;
+  try {
+    auto chosen = co_await services_.openFileDialog({.multiple = false,
+                                                     .directory = false,
+                                                     .defaultPath = defaultPath("CardPath"),
+                                                     .filters = projectFileFilters()});
+    if (!chosen || chosen->empty()) co_return;
+    auto path = chosen->front();
+    rememberPath("CardPath", path);
+
+    auto opened = std::find_if(cards_.begin(), cards_.end(),
+                               [&](const CardPtr& card) { return card->filepath == path; });
+    if (opened != cards_.end()) {
+      auto card = *opened;
+      co_await services_.showMessage("Card already opened", infoBox);
+      if (auto index = indexOfCard(card.get())) selectCard(static_cast<int>(*index));
+      co_return;
+    }
+
+    isOpeningProject_ = true;
+    changed();
+    auto card = std::make_shared<Card>();
+    co_await card->load(services_, path);
+    adopt(*card);
+    cards_.push_back(card);
+    selectCard(static_cast<int>(cards_.size()) - 1);
+    if (!card->waveforms.empty()) selectWaveform(0);
+    isOpeningProject_ = false;
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (!failure) co_return;
+  isOpeningProject_ = false;
+  changed();
+  co_await services_.showMessage("Error loading card: " + failureText(failure), errorBox);
+}
+
+Task<void> AppStore::saveCard() {
+  auto* selected = selectedCard();
+  if (!selected) co_return;
+  auto card = cards_[selectedCardIndex_];
+  if (!card->filepath) {
+    co_await saveCardAs(card);
+    co_return;
+  }
+  startSave(card, std::nullopt);
+}
+
+Task<void> AppStore::saveCardAs(CardPtr card) {
+  auto path = co_await chooseProjectPath(card);
+  if (path) startSave(card, *path);
+}
+
+Task<std::optional<std::string>> AppStore::chooseProjectPath(CardPtr card) {
+  std::optional<std::string> chosen;
+  try {
+    auto defaultFile = card->filepath ? card->filepath : defaultPath("CardPath");
+    chosen = co_await services_.saveFileDialog({.defaultPath = defaultFile, .filters = projectFileFilters()});
+  } catch (...) {
+    log("the save dialog failed: " + failureText(std::current_exception()));
+    co_return std::nullopt;
+  }
+  if (chosen) rememberPath("CardPath", *chosen);
+  co_return chosen;
+}
+
+void AppStore::startSave(CardPtr card, std::optional<std::string> newPath) {
+  // Cleared before the write starts; a failed write marks the card modified again and says so.
+  card->isModified = false;
+  changed();
+  startBackground("saving a card",
+                  [](AppStore& store, CardPtr card, std::optional<std::string> path) -> Task<void> {
+                    co_await store.saveAndReport(std::move(card), std::move(path));
+                  }(*this, std::move(card), std::move(newPath)));
+}
+
+Task<bool> AppStore::saveAndReport(CardPtr card, std::optional<std::string> newPath) {
+  std::exception_ptr failure;
+  try {
+    if (newPath) {
+      co_await card->saveAs(services_, *newPath);
+    } else {
+      co_await card->save(services_);
+    }
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  // The card's save has put its modified mark back on a failed write.
+  changed();
+  if (!failure) co_return true;
+  co_await services_.showMessage("Error saving card: " + failureText(failure), errorBox);
+  co_return false;
+}
+
+Task<void> AppStore::closeCard(CardPtr card) {
+  if (card->isModified) {
+    bool save =
+        co_await services_.askYesNo("Card has unsaved changes. Do you want to save them?", saveQuestion);
+    if (save) {
+      // The tab stays until the project is written, so a cancelled dialog or a failed write loses nothing.
+      std::optional<std::string> newPath;
+      if (!card->filepath) {
+        newPath = co_await chooseProjectPath(card);
+        if (!newPath) co_return;
+      }
+      card->isModified = false;
+      changed();
+      if (!co_await saveAndReport(card, newPath)) co_return;
+    }
+  }
+  removeCard(card.get());
+}
+
+void AppStore::removeCard(const Card* card) {
+  auto index = indexOfCard(card);
+  if (!index) return;
+  cards_.erase(cards_.begin() + static_cast<std::ptrdiff_t>(*index));
+  if (selectedCardIndex_ >= static_cast<int>(*index)) {
+    --selectedCardIndex_;
+    if (selectedCardIndex_ < 0) selectedCardIndex_ = -1;
+  }
+  changed();
+}
+
+void AppStore::setCardName(std::string name) {
+  auto* card = selectedCard();
+  if (!card) return;
+  card->name = std::move(name);
+  markModified(*card);
+}
+
+void AppStore::setCardID(double value) {
+  auto* card = selectedCard();
+  if (!card) return;
+  card->ID = value;
+  markModified(*card);
+}
+
+}  // namespace vorp

@@ -1,0 +1,158 @@
+// The store's state: derived values, the three selection actions, stable ids, modification marks, the update
+// that gathers the changes of one loop turn, and the editor settings' remembered paths.
+#include <random>
+
+#include "base/errors.h"
+#include "store/app_store.h"
+
+namespace vorp {
+
+namespace {
+
+std::function<double()> randomCardIDs() {
+  auto engine = std::make_shared<std::mt19937>(std::random_device{}());
+  return [engine] { return static_cast<double>(std::uniform_int_distribution<int>(1000, 65535)(*engine)); };
+}
+
+}  // namespace
+
+AppStore::AppStore(HostServices& services, Executor& executor, StoreOptions options)
+    : services_(services), executor_(executor), options_(std::move(options)) {
+  if (!options_.newCardID) options_.newCardID = randomCardIDs();
+  startBackground("start-up", initialize());
+}
+
+AppStore::~AppStore() {
+  *alive_ = false;
+}
+
+Card* AppStore::selectedCard() const {
+  if (selectedCardIndex_ < 0 || selectedCardIndex_ >= static_cast<int>(cards_.size())) return nullptr;
+  return cards_[selectedCardIndex_].get();
+}
+
+Waveform* AppStore::selectedWaveform() const {
+  auto* card = selectedCard();
+  if (!card || selectedWaveformIndex_ < 0 ||
+      selectedWaveformIndex_ >= static_cast<int>(card->waveforms.size()))
+    return nullptr;
+  return &card->waveforms[selectedWaveformIndex_];
+}
+
+Sample* AppStore::selectedSample() const {
+  auto* waveform = selectedWaveform();
+  if (!waveform || selectedSampleIndex_ < 0 ||
+      selectedSampleIndex_ >= static_cast<int>(waveform->samples.size()))
+    return nullptr;
+  return &waveform->samples[selectedSampleIndex_];
+}
+
+bool AppStore::canExportSelectedCard() const {
+  auto* card = selectedCard();
+  return !couldNotLoadSettings_ && card && !card->hasErrors();
+}
+
+bool AppStore::canSaveSelectedCard() const {
+  auto* card = selectedCard();
+  return !couldNotLoadSettings_ && card && card->isModified;
+}
+
+bool AppStore::canSaveSelectedCardAs() const {
+  return !couldNotLoadSettings_ && selectedCard();
+}
+
+bool AppStore::isSelectedCardIDReserved() const {
+  auto* card = selectedCard();
+  return card && card->isIDReserved();
+}
+
+bool AppStore::hasUnsavedCards() const {
+  return std::any_of(cards_.begin(), cards_.end(), [](const CardPtr& card) { return card->isModified; });
+}
+
+std::optional<std::size_t> AppStore::indexOfCard(const Card* card) const {
+  for (std::size_t i = 0; i < cards_.size(); ++i)
+    if (cards_[i].get() == card) return i;
+  return std::nullopt;
+}
+
+void AppStore::selectCard(int index) {
+  selectedCardIndex_ = index;
+  changed();
+}
+
+void AppStore::selectWaveform(int index) {
+  selectedWaveformIndex_ = index;
+  auto* waveform = selectedWaveform();
+  selectedSampleIndex_ = waveform && !waveform->samples.empty() ? 0 : -1;
+  changed();
+}
+
+void AppStore::selectSample(int index) {
+  selectedSampleIndex_ = index;
+  changed();
+}
+
+void AppStore::markModified(Card& card) {
+  card.isModified = true;
+  changed();
+}
+
+void AppStore::adopt(Card& card) {
+  card.id = nextObjectId_++;
+  for (auto& waveform : card.waveforms) adopt(waveform);
+}
+
+void AppStore::adopt(Waveform& waveform) {
+  waveform.id = nextObjectId_++;
+  for (auto& sample : waveform.samples) adopt(sample);
+}
+
+void AppStore::adopt(Sample& sample) {
+  sample.id = nextObjectId_++;
+}
+
+void AppStore::changed() {
+  if (dirty_) return;
+  dirty_ = true;
+  ++revision_;
+  executor_.post([this, alive = alive_] {
+    if (*alive) flush();
+  });
+}
+
+void AppStore::flush() {
+  if (!dirty_) return;
+  dirty_ = false;
+  if (updateListener_) updateListener_(snapshotJson());
+}
+
+void AppStore::setUpdateListener(std::function<void(const std::string&)> listener) {
+  updateListener_ = std::move(listener);
+}
+
+void AppStore::log(std::string message) const {
+  spawn(services_.logInfo(std::move(message), "store"));
+}
+
+void AppStore::startBackground(std::string what, Task<void> task) {
+  spawn(std::move(task), [this, alive = alive_, what = std::move(what)](std::exception_ptr failure) {
+    if (*alive) log(what + " failed: " + failureText(failure));
+  });
+}
+
+std::optional<std::string> AppStore::defaultPath(const char* key) const {
+  if (!appData_ || !appData_->is_object()) return std::nullopt;
+  auto found = appData_->find(key);
+  if (found == appData_->end() || !found->is_string()) return std::nullopt;
+  return found->get<std::string>();
+}
+
+void AppStore::rememberPath(const char* key, const std::string& path) {
+  // Without loaded settings there is nothing to keep the path in, and writing would replace the user's file.
+  if (!appData_ || !appData_->is_object()) return;
+  (*appData_)[key] = path;
+  startBackground("saving the editor settings", saveEditorSettings(services_, *appData_));
+}
+
+}  // namespace vorp
