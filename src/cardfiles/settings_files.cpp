@@ -1,0 +1,74 @@
+// Reading the instrument's settings and loading and saving the editor's own.
+#include "cardfiles/settings_files.h"
+
+#include <optional>
+
+#include "base/errors.h"
+#include "base/json_writer.h"
+
+namespace vorp {
+namespace {
+
+constexpr int editorSettingsIndent = 4;
+
+// The parser's own message, without its "[json.exception...] " tag.
+nlohmann::ordered_json parseJsonText(const std::string& text) {
+  try {
+    return nlohmann::ordered_json::parse(text);
+  } catch (const nlohmann::json::parse_error& error) {
+    std::string_view message = error.what();
+    auto tagEnd = message.find("] ");
+    throw JsonSyntaxError(
+        std::string(tagEnd == std::string_view::npos ? message : message.substr(tagEnd + 2)));
+  }
+}
+
+}  // namespace
+
+Task<nlohmann::ordered_json> readInstrumentSettings(HostServices& services) {
+  std::string path = co_await instrumentSettingsPath(services);
+  co_return parseJsonText(co_await services.readFileText(path));
+}
+
+EditorSettings defaultEditorSettings() {
+  EditorSettings settings = EditorSettings::object();
+  settings["CardPath"] = "";
+  settings["WaveformPath"] = "";
+  settings["SamplePath"] = "";
+  return settings;
+}
+
+Task<EditorSettings> loadEditorSettings(HostServices& services) {
+  std::string path = co_await editorSettingsPath(services);
+  std::optional<EditorSettings> loaded;
+  std::string fault;
+  try {
+    EditorSettings parsed = parseJsonText(co_await services.readFileText(path));
+    if (parsed.is_object()) {
+      loaded = std::move(parsed);
+    } else {
+      fault = "the file does not hold a JSON object";
+    }
+  } catch (...) {
+    fault = failureText(std::current_exception());
+  }
+  if (loaded) {
+    co_await services.logInfo("Editor settings loaded: " + writeJson(*loaded, 0));
+    co_return std::move(*loaded);
+  }
+  co_await services.logInfo("Editor settings not loaded from " + path + ", using the defaults: " + fault);
+  co_return defaultEditorSettings();
+}
+
+Task<void> saveEditorSettings(HostServices& services, EditorSettings settings) {
+  std::string path = co_await editorSettingsPath(services);
+  std::optional<std::string> fault;
+  try {
+    co_await services.writeFileText(path, writeJson(settings, editorSettingsIndent));
+  } catch (...) {
+    fault = failureText(std::current_exception());
+  }
+  if (fault) co_await services.logInfo("Editor settings not saved to " + path + ": " + *fault);
+}
+
+}  // namespace vorp
