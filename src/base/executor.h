@@ -44,7 +44,8 @@ inline Task<void> sleepFor(Executor& executor, std::chrono::milliseconds delay) 
 }
 
 // Runs fn on a worker thread and completes on the loop thread with its result or its exception.
-// fn must not touch state of the loop thread.
+// fn must not touch state of the loop thread. With g++ 12, bind a capturing lambda to a named variable (or the
+// task itself) before the co_await: a temporary lambda inside the co_await expression is destroyed twice.
 template <typename Fn>
 auto onWorker(Executor& executor, Fn fn) -> Task<std::invoke_result_t<Fn&>> {
   using Result = std::invoke_result_t<Fn&>;

@@ -17,21 +17,21 @@ using Bytes = std::vector<std::uint8_t>;
 
 struct FileFilter {
   std::string name;
-  std::vector<std::string> extensions;  // without the leading dot
+  std::vector<std::string> extensions{};  // without the leading dot
   bool operator==(const FileFilter&) const = default;
 };
 
 struct OpenDialogOptions {
   bool multiple = false;
   bool directory = false;
-  std::optional<std::string> defaultPath;
-  std::optional<std::vector<FileFilter>> filters;
+  std::optional<std::string> defaultPath{};
+  std::optional<std::vector<FileFilter>> filters{};
   bool operator==(const OpenDialogOptions&) const = default;
 };
 
 struct SaveDialogOptions {
-  std::optional<std::string> defaultPath;
-  std::optional<std::vector<FileFilter>> filters;
+  std::optional<std::string> defaultPath{};
+  std::optional<std::vector<FileFilter>> filters{};
   bool operator==(const SaveDialogOptions&) const = default;
 };
 
