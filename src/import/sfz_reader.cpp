@@ -1,0 +1,71 @@
+#include "import/sfz_reader.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "base/errors.h"
+#include "base/json_writer.h"
+#include "import/audio_file.h"
+#include "import/sample_path.h"
+#include "import/sfz_choice.h"
+#include "import/sfz_region.h"
+#include "import/sfz_text.h"
+#include "import/sfz_tokens.h"
+#include "model/notes.h"
+
+namespace vorp {
+namespace {
+
+// Ascending top keys; a NaN top key sorts after every number, so the order stays a strict weak one.
+bool highKeyBefore(const Sample& a, const Sample& b) {
+  if (std::isnan(a.highKey)) return false;
+  return std::isnan(b.highKey) || a.highKey < b.highKey;
+}
+
+}  // namespace
+
+std::string sfzSampleLogJson(const Sample& sample) {
+  JsonWriter json;
+  json.beginObject();
+  json.key("rate").value(sample.rate);
+  json.key("volume").value(sample.volume);
+  json.key("detune").value(sample.detune);
+  json.key("key").value(sample.key);
+  json.key("highKey").value(sample.highKey);
+  json.key("loopMode").value(sample.loopMode);
+  json.key("loopStart").value(sample.loopStart);
+  json.key("loopEnd").value(sample.loopEnd);
+  json.key("start").value(sample.start);
+  json.key("end").value(sample.end);
+  json.key("name").value(sample.name);
+  json.endObject();
+  return json.take();
+}
+
+Task<Waveform> readSfz(HostServices& services, std::string path) {
+  Waveform waveform;
+  waveform.name = fileStem(path).value_or("Unnamed");
+
+  auto text = removeSfzComments(co_await loadSfzText(services, path));
+  auto tokens = tokenizeSfz(text);
+  auto folder = parentDir(path);
+  for (const auto& region : chooseSfzRegions(parseSfzRegions(tokens))) {
+    if (!region.pitchKeycenter || !region.hikey) continue;
+    if (!region.sample) throw VorpError("Invalid SFZ file (region without a sample in " + path + ")");
+    auto audio = co_await loadAudioFile(services, resolveSamplePath(folder + "/" + *region.sample));
+
+    Sample sample;
+    sample.key = *region.pitchKeycenter;
+    sample.highKey = *region.hikey;
+    sample.loopEnd = 1000;
+    sample.end = static_cast<double>(frameCount(audio.data));
+    sample.rate = audio.rate;
+    sample.data = std::move(audio.data);
+    co_await services.logInfo("sample: " + sfzSampleLogJson(sample));
+    waveform.samples.push_back(std::move(sample));
+  }
+  std::stable_sort(waveform.samples.begin(), waveform.samples.end(), highKeyBefore);
+  co_return waveform;
+}
+
+}  // namespace vorp
