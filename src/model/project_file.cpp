@@ -47,7 +47,9 @@ Task<bool> Card::load(HostServices& services, std::string path) {
   *this = std::move(loaded);
 
   if (hasSampleWithoutFrames(*this)) {
-    co_await services.showMessage("Error loading card: some samples could not be loaded", {"Error", "error"});
+    std::string message = "Error loading card: some samples could not be loaded";
+    MessageBoxOptions box{"Error", "error"};
+    co_await services.showMessage(std::move(message), std::move(box));
   }
   co_return true;
 }
