@@ -23,12 +23,20 @@ namespace {
 
 // Frame counts the system handles: a longer stream (over 13 hours at 44.1 kHz) fails instead of allocating.
 constexpr std::uint64_t kMaxFrames = std::uint64_t{1} << 31;
+// Each channel's store is reserved for the announced total when the file is big enough to plausibly hold it,
+// so that it does not grow and copy block after block; a lying total reserves at most this much per file
+// byte.
+constexpr std::uint64_t kReservedSamplesPerFileByte = 4;
+
+// Each channel's samples as 16-bit values, in stream order: a 16-bit sample's low 16 bits, a 24-bit sample
+// shifted right by 8 (arithmetic: -1 stays -1). Other depths are refused once the stream is decoded.
+using ChannelValues = std::vector<std::int16_t>;
 
 struct StreamState {
   ByteSpan bytes;
   std::size_t position = 0;
   std::optional<FLAC__StreamMetadata_StreamInfo> streamInfo;
-  std::vector<std::vector<FLAC__int32>> channelSamples;
+  std::vector<ChannelValues> channels;
 };
 
 StreamState& stateOf(void* client) {
@@ -46,27 +54,39 @@ FLAC__StreamDecoderReadStatus readBytes(const FLAC__StreamDecoder*, FLAC__byte b
   return FLAC__STREAM_DECODER_READ_STATUS_CONTINUE;
 }
 
-// Keeps each channel's samples up to the announced total; samples past it would be ignored anyway.
+// Keeps each channel's values up to the announced total; samples past it would be ignored anyway.
 FLAC__StreamDecoderWriteStatus writeBlock(const FLAC__StreamDecoder*, const FLAC__Frame* frame,
                                           const FLAC__int32* const buffer[], void* client) {
   StreamState& state = stateOf(client);
   if (!state.streamInfo) return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
   const std::uint64_t total = state.streamInfo->total_samples;
   if (total >= kMaxFrames) return FLAC__STREAM_DECODER_WRITE_STATUS_ABORT;  // fails after decoding
-  if (state.channelSamples.size() < frame->header.channels)
-    state.channelSamples.resize(frame->header.channels);
+  const bool shift = state.streamInfo->bits_per_sample == 24;
+  if (state.channels.size() < frame->header.channels) state.channels.resize(frame->header.channels);
   for (unsigned c = 0; c < frame->header.channels; ++c) {
-    std::vector<FLAC__int32>& samples = state.channelSamples[c];
-    const std::size_t room = total - std::min<std::uint64_t>(total, samples.size());
-    const std::size_t kept = std::min<std::size_t>(frame->header.blocksize, room);
-    samples.insert(samples.end(), buffer[c], buffer[c] + kept);
+    ChannelValues& values = state.channels[c];
+    const std::size_t start = values.size();
+    const std::size_t kept =
+        std::min<std::uint64_t>(frame->header.blocksize, total - std::min<std::uint64_t>(total, start));
+    values.resize(start + kept);
+    const FLAC__int32* samples = buffer[c];
+    std::int16_t* out = values.data() + start;
+    for (std::size_t k = 0; k < kept; ++k) {
+      out[k] = static_cast<std::int16_t>(shift ? samples[k] >> 8 : samples[k]);
+    }
   }
   return FLAC__STREAM_DECODER_WRITE_STATUS_CONTINUE;
 }
 
 void keepStreamInfo(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* metadata, void* client) {
-  if (metadata->type == FLAC__METADATA_TYPE_STREAMINFO)
-    stateOf(client).streamInfo = metadata->data.stream_info;
+  if (metadata->type != FLAC__METADATA_TYPE_STREAMINFO) return;
+  StreamState& state = stateOf(client);
+  const FLAC__StreamMetadata_StreamInfo& info = metadata->data.stream_info;
+  state.streamInfo = info;
+  const std::uint64_t plausible = std::uint64_t{state.bytes.size()} * kReservedSamplesPerFileByte;
+  if (info.total_samples >= kMaxFrames || info.channels > 2) return;
+  state.channels.resize(info.channels);
+  for (ChannelValues& values : state.channels) values.reserve(std::min(info.total_samples, plausible));
 }
 
 const char* errorName(FLAC__StreamDecoderErrorStatus status) {
@@ -124,23 +144,19 @@ DecodedAudio decodeFlac(ByteSpan bytes) {
                     std::to_string(kMaxFrames - 1) + " are supported)");
   }
   const std::size_t frameCount = info.total_samples;
-  state.channelSamples.resize(info.channels);
-  for (const auto& samples : state.channelSamples) {
-    if (samples.size() < frameCount) {
-      throw VorpError("Invalid FLAC file (only " + std::to_string(samples.size()) + " of " +
+  state.channels.resize(info.channels);
+  for (const ChannelValues& values : state.channels) {
+    if (values.size() < frameCount) {
+      throw VorpError("Invalid FLAC file (only " + std::to_string(values.size()) + " of " +
                       std::to_string(frameCount) + " samples could be decoded)");
     }
   }
 
-  const auto& channelSamples = state.channelSamples;
-  FrameList frames = info.bits_per_sample == 16
-                         ? mixFrames(frameCount, info.channels,
-                                     [&](std::size_t i, unsigned c) {
-                                       return static_cast<std::int16_t>(channelSamples[c][i]);
-                                     })
-                         : mixFrames(frameCount, info.channels, [&](std::size_t i, unsigned c) {
-                             return channelSamples[c][i] >> 8;  // arithmetic: -1 stays -1
-                           });
+  const std::int16_t* first = state.channels[0].data();
+  const std::int16_t* second = info.channels == 2 ? state.channels[1].data() : first;
+  FrameList frames = mixFrames(frameCount, info.channels, [first, second](std::size_t i, unsigned c) {
+    return (c == 0 ? first : second)[i];
+  });
   return DecodedAudio{makeFrames(std::move(frames)), static_cast<double>(info.sample_rate)};
 }
 

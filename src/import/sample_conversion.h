@@ -5,7 +5,9 @@
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <type_traits>
+#include <utility>
 
 #include "model/frames.h"
 
@@ -30,31 +32,73 @@ inline double floatToInt16(double x) {
 // Integer values take the same rule in integer arithmetic: for a whole frame f, trunc(f + v / n) equals
 // (f * n + v) / n with C++'s division toward zero, exactly, and it lets the compiler vectorise the 16-bit
 // paths.
-template <typename ValueOf>
-inline std::int16_t mixFrame(unsigned channels, ValueOf&& valueOf) {
+template <unsigned channels, typename ValueOf>
+inline std::int16_t mixFrame(ValueOf&& valueOf) {
   using Value = std::invoke_result_t<ValueOf&, unsigned>;
+  // The channels are spelled out at compile time, so the frame loop around this is a flat loop.
+  const auto forEachChannel = [](auto&& add) {
+    [&]<unsigned... c>(std::integer_sequence<unsigned, c...>) {
+      (add(c), ...);
+    }
+    (std::make_integer_sequence<unsigned, channels>());
+  };
   if constexpr (std::is_integral_v<Value>) {
-    const auto count = static_cast<std::int32_t>(channels);
+    constexpr auto count = static_cast<std::int32_t>(channels);
     std::int32_t frame = 0;
-    for (unsigned c = 0; c < channels; ++c)
-      frame = (frame * count + static_cast<std::int32_t>(valueOf(c))) / count;
+    forEachChannel(
+        [&](unsigned c) { frame = (frame * count + static_cast<std::int32_t>(valueOf(c))) / count; });
     return static_cast<std::int16_t>(frame);
   } else {
     double frame = 0;
-    for (unsigned c = 0; c < channels; ++c) {
+    forEachChannel([&](unsigned c) {
       frame = std::trunc(frame + static_cast<double>(valueOf(c)) / channels);
       if (std::isnan(frame)) frame = 0;
-    }
+    });
     return static_cast<std::int16_t>(frame);
   }
 }
 
-// Builds `frameCount` frames; `valueAt(i, c)` gives frame i's value of channel c.
+// Frames are mixed in fixed-size blocks into a local array, which the compiler knows overlaps nothing, so the
+// integer paths vectorise at -O2; the frames past the last whole block take the same rule one by one.
+template <unsigned channels, typename ValueAt>
+void mixInto(std::int16_t* out, std::size_t frameCount, const ValueAt& valueAt) {
+  constexpr std::size_t kBlock = 16;
+  const auto mixAt = [&](std::size_t i) {
+    return mixFrame<channels>([&](unsigned c) { return valueAt(i, c); });
+  };
+  std::size_t i = 0;
+  for (; i + kBlock <= frameCount; i += kBlock) {
+    std::int16_t block[kBlock];
+    for (std::size_t j = 0; j < kBlock; ++j) block[j] = mixAt(i + j);
+    std::memcpy(out + i, block, sizeof block);
+  }
+  for (; i < frameCount; ++i) out[i] = mixAt(i);
+}
+
+// Builds `frameCount` frames of a mono (1) or stereo (2) source, the only channel counts the decoders accept,
+// from separate channels: `valueAt(i, c)` gives frame i's value of channel c.
 template <typename ValueAt>
 FrameList mixFrames(std::size_t frameCount, unsigned channels, ValueAt&& valueAt) {
   FrameList frames(frameCount);
-  for (std::size_t i = 0; i < frameCount; ++i) {
-    frames[i] = mixFrame(channels, [&](unsigned c) { return valueAt(i, c); });
+  if (channels == 1) {
+    mixInto<1>(frames.data(), frameCount, valueAt);
+  } else {
+    mixInto<2>(frames.data(), frameCount, valueAt);
+  }
+  return frames;
+}
+
+// The same from interleaved channels: `sampleAt(k)` gives channel sample k, where frame i's channel c is
+// sample i x channels + c. The channel count is a constant inside, so the compiler sees the stride.
+template <typename SampleAt>
+FrameList mixInterleavedFrames(std::size_t frameCount, unsigned channels, SampleAt&& sampleAt) {
+  FrameList frames(frameCount);
+  if (channels == 1) {
+    auto valueAt = [&](std::size_t i, unsigned) { return sampleAt(i); };
+    mixInto<1>(frames.data(), frameCount, valueAt);
+  } else {
+    auto valueAt = [&](std::size_t i, unsigned c) { return sampleAt(2 * i + c); };
+    mixInto<2>(frames.data(), frameCount, valueAt);
   }
   return frames;
 }

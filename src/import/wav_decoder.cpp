@@ -80,6 +80,17 @@ ByteSpan findDataBody(ByteReader& reader) {
   }
 }
 
+// On little-endian machines the stored bytes are the value itself; one load lets the loop vectorise well.
+std::int16_t i16At(const std::uint8_t* p) {
+  if constexpr (std::endian::native == std::endian::little) {
+    std::int16_t value;
+    std::memcpy(&value, p, sizeof value);
+    return value;
+  } else {
+    return static_cast<std::int16_t>(p[0] | p[1] << 8);
+  }
+}
+
 std::uint32_t u32At(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | static_cast<std::uint32_t>(p[1]) << 8 |
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
@@ -90,8 +101,8 @@ template <std::size_t width, typename Decode>
 FrameList convert(ByteSpan body, unsigned channels, Decode decode) {
   const std::size_t frameCount = body.size() / width / channels;
   const std::uint8_t* samples = body.data();
-  return mixFrames(frameCount, channels,
-                   [&](std::size_t i, unsigned c) { return decode(samples + (i * channels + c) * width); });
+  return mixInterleavedFrames(frameCount, channels,
+                              [samples, decode](std::size_t k) { return decode(samples + k * width); });
 }
 
 FrameList convertSamples(const WavFormat& format, ByteSpan body) {
@@ -101,8 +112,7 @@ FrameList convertSamples(const WavFormat& format, ByteSpan body) {
       return convert<1>(body, channels,
                         [](const std::uint8_t* p) { return static_cast<std::int16_t>((p[0] - 128) * 256); });
     case 16:
-      return convert<2>(body, channels,
-                        [](const std::uint8_t* p) { return static_cast<std::int16_t>(p[0] | p[1] << 8); });
+      return convert<2>(body, channels, [](const std::uint8_t* p) { return i16At(p); });
     case 24:
       return convert<3>(body, channels, [](const std::uint8_t* p) {
         return static_cast<std::int16_t>(static_cast<std::int8_t>(p[2]) * 256 + p[1]);

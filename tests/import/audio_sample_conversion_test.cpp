@@ -29,7 +29,8 @@ TEST(SampleConversion, FloatScaleIs32767) {
 }
 
 std::int16_t mixed(std::array<double, 2> values, unsigned channels) {
-  return mixFrame(channels, [&](unsigned c) { return values[c]; });
+  const auto valueOf = [&](unsigned c) { return values[c]; };
+  return channels == 1 ? mixFrame<1>(valueOf) : mixFrame<2>(valueOf);
 }
 
 TEST(SampleConversion, MixingCutsTowardZeroAfterEveryChannel) {
@@ -48,11 +49,11 @@ TEST(SampleConversion, IntegerMixingMatchesTheDoubleRule) {
     for (int b = -32768; b <= 32767; b += 241) {
       for (std::array<int, 2> pair :
            {std::array{a, b}, std::array{b, a}, std::array{a, -32768}, std::array{32767, b}}) {
-        const auto integer = mixFrame(2, [&](unsigned c) { return static_cast<std::int16_t>(pair[c]); });
+        const auto integer = mixFrame<2>([&](unsigned c) { return static_cast<std::int16_t>(pair[c]); });
         ASSERT_EQ(integer, mixed({double(pair[0]), double(pair[1])}, 2)) << pair[0] << ", " << pair[1];
       }
     }
-    ASSERT_EQ(mixFrame(1, [&](unsigned) { return static_cast<std::int16_t>(a); }), a);
+    ASSERT_EQ(mixFrame<1>([&](unsigned) { return static_cast<std::int16_t>(a); }), a);
   }
 }
 
