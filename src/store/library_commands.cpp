@@ -75,8 +75,9 @@ Task<void> AppStore::exportCard(Card card, bool notify, bool waitForListing) {
 Task<void> AppStore::importBin() {
   std::exception_ptr failure;
   try {
-    auto chosen = co_await services_.openFileDialog(
-        {.multiple = true, .directory = false, .defaultPath = std::nullopt, .filters = std::nullopt});
+    OpenDialogOptions dialog{
+        .multiple = true, .directory = false, .defaultPath = std::nullopt, .filters = std::nullopt};
+    auto chosen = co_await services_.openFileDialog(std::move(dialog));
     if (!chosen) co_return;
     for (const auto& path : *chosen) {
       auto card = co_await readCardDump(services_, path);
@@ -109,7 +110,8 @@ Task<void> AppStore::deleteCard(LibraryEntry entry) {
 }
 
 Task<void> AppStore::loadBin() {
-  auto chosen = co_await services_.openFileDialog(cardDumpDialog());
+  auto dialog = cardDumpDialog();
+  auto chosen = co_await services_.openFileDialog(std::move(dialog));
   if (!chosen || chosen->empty()) co_return;
   for (const auto& path : *chosen) {
     auto card = std::make_shared<Card>(co_await readCardDump(services_, path));

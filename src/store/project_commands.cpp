@@ -27,10 +27,11 @@ void AppStore::createNewCard() {
 Task<void> AppStore::openCard() {
   std::exception_ptr failure;
   try {
-    auto chosen = co_await services_.openFileDialog({.multiple = false,
-                                                     .directory = false,
-                                                     .defaultPath = defaultPath("CardPath"),
-                                                     .filters = projectFileFilters()});
+    OpenDialogOptions dialog{.multiple = false,
+                             .directory = false,
+                             .defaultPath = defaultPath("CardPath"),
+                             .filters = projectFileFilters()};
+    auto chosen = co_await services_.openFileDialog(std::move(dialog));
     if (!chosen || chosen->empty()) co_return;
     auto path = chosen->front();
     rememberPath("CardPath", path);
@@ -82,7 +83,8 @@ Task<std::optional<std::string>> AppStore::chooseProjectPath(CardPtr card) {
   std::optional<std::string> chosen;
   try {
     auto defaultFile = card->filepath ? card->filepath : defaultPath("CardPath");
-    chosen = co_await services_.saveFileDialog({.defaultPath = defaultFile, .filters = projectFileFilters()});
+    SaveDialogOptions dialog{.defaultPath = defaultFile, .filters = projectFileFilters()};
+    chosen = co_await services_.saveFileDialog(std::move(dialog));
   } catch (...) {
     log("the save dialog failed: " + failureText(std::current_exception()));
     co_return std::nullopt;

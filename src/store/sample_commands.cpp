@@ -51,7 +51,8 @@ Task<void> AppStore::loadSample() {
 
   std::optional<std::vector<std::string>> chosen;
   try {
-    chosen = co_await services_.openFileDialog(audioDialog(defaultPath("SamplePath")));
+    auto dialog = audioDialog(defaultPath("SamplePath"));
+    chosen = co_await services_.openFileDialog(std::move(dialog));
   } catch (...) {
     log("the audio file dialog failed: " + failureText(std::current_exception()));
     co_return;

@@ -26,7 +26,8 @@ Task<void> AppStore::loadWaveform() {
   if (!selectedCard()) co_return;
   std::optional<std::vector<std::string>> chosen;
   try {
-    chosen = co_await services_.openFileDialog(multisampleDialog(defaultPath("WaveformPath")));
+    auto dialog = multisampleDialog(defaultPath("WaveformPath"));
+    chosen = co_await services_.openFileDialog(std::move(dialog));
   } catch (...) {
     log("the multisample dialog failed: " + failureText(std::current_exception()));
     co_return;
