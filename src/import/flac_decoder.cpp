@@ -83,8 +83,8 @@ void keepStreamInfo(const FLAC__StreamDecoder*, const FLAC__StreamMetadata* meta
   StreamState& state = stateOf(client);
   const FLAC__StreamMetadata_StreamInfo& info = metadata->data.stream_info;
   state.streamInfo = info;
+  if (info.total_samples >= kMaxFrames || info.channels > 2) return;  // refused once decoded
   const std::uint64_t plausible = std::uint64_t{state.bytes.size()} * kReservedSamplesPerFileByte;
-  if (info.total_samples >= kMaxFrames || info.channels > 2) return;
   state.channels.resize(info.channels);
   for (ChannelValues& values : state.channels) values.reserve(std::min(info.total_samples, plausible));
 }

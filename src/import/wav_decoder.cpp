@@ -1,6 +1,7 @@
 // Decoding a whole WAV file into mono signed 16-bit frames: the RIFF header, the "fmt " fields and the "data"
 // chunk, with every read bounds-checked by one ByteReader over the file's bytes.
 #include <bit>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -27,14 +28,10 @@ bool hasIdAt(const ByteReader& reader, std::size_t offset, const char (&id)[5]) 
   return reader.size() >= offset + 4 && std::memcmp(reader.at(offset, 4).data(), id, 4) == 0;
 }
 
-std::string toHex(unsigned value) {
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string text;
-  do {
-    text.insert(text.begin(), kDigits[value % 16]);
-    value /= 16;
-  } while (value != 0);
-  return text;
+// Lower case, without prefix or leading zeros: 65534 gives "fffe".
+std::string toHex(std::uint16_t value) {
+  char text[4];
+  return std::string(text, std::to_chars(text, text + sizeof text, value, 16).ptr);
 }
 
 // The "fmt " chunk must come first, or right after one leading "JUNK" chunk.
