@@ -118,8 +118,7 @@ void benchmark(const std::filesystem::path& folder) {
   const double decodeRate = static_cast<double>(wav.size()) / decodeTime;
   const double copyRate = static_cast<double>(wav.size()) / copyTime;
   std::printf("WAV, %u s %u Hz stereo 16-bit, %zu bytes\n", kSeconds, kRate, wav.size());
-  std::printf("  decodeWav   %8.0f MB/s (%.2f ms, of which %.2f ms making the new frame list)\n",
-              decodeRate / 1e6, decodeTime * 1e3, frameListTime * 1e3);
+  std::printf("  decodeWav   %8.0f MB/s (%.2f ms)\n", decodeRate / 1e6, decodeTime * 1e3);
   std::printf("  memcpy      %8.0f MB/s (%.2f ms)\n  ratio %.3f (goal >= 0.5: %s)\n", copyRate / 1e6,
               copyTime * 1e3, decodeRate / copyRate, verdict(decodeRate / copyRate >= 0.5));
 }
