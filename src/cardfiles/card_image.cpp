@@ -2,6 +2,7 @@
 
 #include "base/errors.h"
 #include "cardfiles/card_image_layout.h"
+#include "cardfiles/image_buffer.h"
 #include "cardfiles/sample_packing.h"
 
 namespace vorp {
@@ -24,7 +25,7 @@ Task<std::string> cardImagePath(HostServices& services, const std::string& cardN
 Task<void> writeCardImage(HostServices& services, Card card, std::string folder) {
   std::string path = co_await cardImagePath(services, card.name, std::move(folder));
   CardImageLayout layout = layoutCardImage(card);
-  Bytes image(layout.fileSize());
+  Bytes image = zeroedImageBuffer(layout.fileSize());
   std::copy(layout.header.begin(), layout.header.end(), image.begin());
   co_await packSampleData(services, card, layout, std::span(image).subspan(layout.header.size()));
   co_await services.writeFileBytes(std::move(path), std::move(image));
