@@ -1,5 +1,7 @@
 // The SoundFont reader: chunk walk, records, zones, key map, then the waveforms with their frames and
 // sources.
+#include <bit>
+#include <cstring>
 #include <iostream>
 
 #include "base/errors.h"
@@ -38,8 +40,12 @@ class HeaderFrames {
     std::size_t end = std::min<std::size_t>(std::max(header.end, header.start), count);
     auto bytes = records_.sampleData.subspan(start * 2, (end - start) * 2);
     FrameList list(end - start);
-    for (std::size_t i = 0; i < list.size(); ++i)
-      list[i] = static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    if constexpr (std::endian::native == std::endian::little) {
+      std::memcpy(list.data(), bytes.data(), bytes.size());
+    } else {
+      for (std::size_t i = 0; i < list.size(); ++i)
+        list[i] = static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
+    }
     return makeFrames(std::move(list));
   }
 

@@ -8,20 +8,18 @@ namespace {
 
 constexpr std::size_t nameSize = 20;
 
-// Reads each record of a chunk with `read`, which takes a reader positioned at the record's first byte.
+// Reads each record of a chunk with `read`, which takes the reader at the record's first byte. The range of
+// all records is checked once: a part record at the chunk's end is read whole, over the chunk's end.
 template <typename Record, typename Read>
 std::vector<Record> readRecords(std::span<const std::uint8_t> bytes, const std::optional<Sf2ChunkBody>& chunk,
                                 const char* kind, std::size_t recordSize, Read read) {
   std::vector<Record> records;
   if (!chunk) return records;
   std::string message = std::string("Invalid SF2 file (") + kind + " records run past the end of the file)";
-  ByteReader reader(bytes, message);
   std::size_t count = (chunk->size + recordSize - 1) / recordSize;
+  ByteReader reader(ByteReader(bytes, message).at(chunk->offset, count * recordSize), message);
   records.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) {
-    ByteReader record(reader.at(chunk->offset + i * recordSize, recordSize), message);
-    records.push_back(read(record));
-  }
+  for (std::size_t i = 0; i < count; ++i) records.push_back(read(reader));
   return records;
 }
 
@@ -33,8 +31,11 @@ Sf2Records readSf2Records(std::span<const std::uint8_t> bytes, const Sf2Chunks& 
     auto name = readSf2String(r.take(nameSize), 0, nameSize);
     return Sf2Instrument{std::move(name), r.u16le()};
   });
-  records.bags =
-      readRecords<Sf2Bag>(bytes, chunks.ibag, "ibag", 4, [](ByteReader& r) { return Sf2Bag{r.u16le()}; });
+  records.bags = readRecords<Sf2Bag>(bytes, chunks.ibag, "ibag", 4, [](ByteReader& r) {
+    Sf2Bag bag{r.u16le()};
+    r.skip(2);  // modulator index
+    return bag;
+  });
   records.generators = readRecords<Sf2Generator>(bytes, chunks.igen, "igen", 4, [](ByteReader& r) {
     auto op = r.u16le();
     return Sf2Generator{op, r.i16le()};
@@ -49,6 +50,7 @@ Sf2Records readSf2Records(std::span<const std::uint8_t> bytes, const Sf2Chunks& 
     header.sampleRate = r.u32le();
     header.originalPitch = r.u8();
     header.pitchCorrection = static_cast<std::int8_t>(r.u8());
+    r.skip(4);  // sample link and type
     return header;
   });
   if (chunks.smpl) {
