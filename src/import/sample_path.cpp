@@ -114,20 +114,24 @@ std::string resolveSamplePath(std::string_view joinedPath) {
   bool drive = startsWithDrive(rest);
 
   std::vector<std::string_view> segments;
+  // A network path keeps its server name, which no ".." removes: a file URL would drop it, and the file with
+  // it.
+  std::string_view server;
   if (drive) {
     segments.push_back(rest.substr(0, 2));
     rest.remove_prefix(2);
   } else if (rest.starts_with("//")) {
-    // A server name: dropped, the path after it stays.
     auto slash = rest.find('/', 2);
+    server = rest.substr(0, slash);
     rest = slash == std::string_view::npos ? std::string_view() : rest.substr(slash);
+    if (server == "//") server = {};
   } else if (!rest.starts_with('/')) {
     segments.push_back("__base__");
   }
   if (rest.starts_with('/')) rest.remove_prefix(1);
   segments = resolveSegments(std::move(segments), rest, drive);
 
-  std::string resolved;
+  std::string resolved(server);
   for (auto segment : segments) {
     resolved += '/';
     resolved += segment;

@@ -1,6 +1,6 @@
 // Where an SFZ region's sample file lies: its joined path resolved the way a file URL resolves, so "." and
 // ".." segments go and percent escapes are decoded. A path that begins with a drive comes back with "\"
-// separators.
+// separators; a network path ("//server/...") keeps its server name.
 #pragma once
 
 #include <string>

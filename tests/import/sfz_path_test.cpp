@@ -30,8 +30,9 @@ INSTANTIATE_TEST_SUITE_P(
                     PathCase{"/kit/FluteA#5.wav", "/kit/FluteA#5.wav"},
                     PathCase{"/kit/what?.wav", "/kit/what?.wav"},
                     PathCase{"/kit/Piano D1.wav", "/kit/Piano D1.wav"},
-                    PathCase{"//server/share/kit/a.wav", "/share/kit/a.wav"},
-                    PathCase{"\\\\server\\share\\a.wav", "/share/a.wav"},
+                    PathCase{"//server/share/kit/a.wav", "//server/share/kit/a.wav"},
+                    PathCase{"\\\\server\\share\\kit\\..\\..\\..\\a%20b.wav", "//server/a b.wav"},
+                    PathCase{"//server", "//server/"}, PathCase{"///a.wav", "/a.wav"},
                     PathCase{"/home/me/kit//home/me/other/a.wav", "/home/me/kit//home/me/other/a.wav"},
                     PathCase{"kit/a.wav", "/__base__/kit/a.wav"}, PathCase{"../a.wav", "/a.wav"}));
 

@@ -221,6 +221,13 @@ INSTANTIATE_TEST_SUITE_P(Cases, SfzSamplePathTest,
                                          SamplePathCase{"x=y.wav", "x=y.wav"},
                                          SamplePathCase{"Fl\xC3\xBCgel.wav", "Fl%C3%BCgel.wav"}));
 
+TEST_F(SfzReaderTest, ANetworkPathKeepsItsServerInSamplePaths) {
+  // "//tmp/..." names a server "tmp" in network form; on this system it is the same folder as "/tmp/...".
+  wav("kit/a.wav", 4, 8000);
+  folder.write("kit/x.sfz", "<region> sample=a.wav pitch_keycenter=60 hikey=60\n");
+  EXPECT_EQ(rates(read("/" + folder.file("kit/x.sfz"))), (std::vector<double>{8000}));
+}
+
 TEST_F(SfzReaderTest, SampleFailuresEndTheRead) {
   auto broken = folder.write("kit/broken.sfz", "<region> sample=100%.wav pitch_keycenter=60 hikey=60\n");
   EXPECT_EQ(failureOf(broken),
