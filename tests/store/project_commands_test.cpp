@@ -81,7 +81,7 @@ TEST_F(ProjectTest, SavedProjectOpensAgainWithItsSampleAndFirstWaveformSelected)
   EXPECT_EQ(snap["selectedWaveformIndex"], 0);
   EXPECT_EQ(snap["selectedSampleIndex"], 0);
   EXPECT_EQ(selectedSample()["frameCount"], 100);
-  EXPECT_EQ(selectedSample()["key"], 57);
+  EXPECT_EQ(selectedSample()["name"], "Unnamed");
   EXPECT_FALSE(snap["isOpeningProject"]);
   EXPECT_EQ(boxes(), std::vector<std::string>{"openFileDialog"});
 }
