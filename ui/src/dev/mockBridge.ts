@@ -5,6 +5,7 @@
 import type { ShellBridge } from "../store/bridge";
 import type { Snapshot } from "../store/snapshot";
 import { storeEventName } from "../store/storeConnection";
+import { answerSampleColumns, cardEditingActions } from "./mockCardEditing";
 import { mockCard, mockScenarios } from "./mockScenarios";
 
 type Payload = Record<string, unknown>;
@@ -31,6 +32,7 @@ export function createMockHost(events: EventTarget, scenario: string): MockHost 
   }
 
   const actions: Record<string, (p: Payload) => void> = {
+    ...cardEditingActions(change, () => nextId++),
     selectCard: (p) => change(() => ({ selectedCardIndex: Number(p.index) })),
     closeCard: (p) => change((s) => ({ cards: s.cards.filter((_, i) => i !== p.index) })),
     createNewCard: () =>
@@ -55,6 +57,7 @@ export function createMockHost(events: EventTarget, scenario: string): MockHost 
     invoke(command, payload) {
       commands.push({ command, payload });
       if (command === "store|snapshot") return Promise.resolve(structuredClone(state));
+      if (command === "store|sampleColumns") return Promise.resolve(answerSampleColumns(state, payload as Payload));
       const action = command.startsWith("store|") ? actions[command.slice("store|".length)] : undefined;
       action?.(payload as Payload);
       return Promise.resolve(null);

@@ -1,6 +1,7 @@
 // Canned store states for looking at the page without the host (`npm run dev`, tests). Pick one with
 // ?scenario=<name> in the address.
 
+import { mockEditedCard } from "./mockCardEditing";
 import { startingSnapshot, type CardSummary, type LibraryEntry, type Snapshot } from "../store/snapshot";
 
 export const mockLibrary: LibraryEntry[] = [
@@ -39,7 +40,9 @@ export const mockScenarios: Record<string, Snapshot> = {
     ...library,
     cards: [mockCard(11, "New Card", true), mockCard(21, "Pads", false)],
     selectedCardIndex: 1,
-    selectedCard: { id: 21, waveforms: [] },
+    selectedCard: mockEditedCard(21),
+    selectedWaveformIndex: 0,
+    selectedSampleIndex: 1,
     canSaveSelectedCardAs: true,
     canExportSelectedCard: true,
   },
