@@ -41,7 +41,7 @@ class HeaderFrames {
     auto bytes = records_.sampleData.subspan(start * 2, (end - start) * 2);
     FrameList list(end - start);
     if constexpr (std::endian::native == std::endian::little) {
-      std::memcpy(list.data(), bytes.data(), bytes.size());
+      if (!list.empty()) std::memcpy(list.data(), bytes.data(), bytes.size());
     } else {
       for (std::size_t i = 0; i < list.size(); ++i)
         list[i] = static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);

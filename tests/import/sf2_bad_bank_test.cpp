@@ -215,5 +215,31 @@ TEST(Sf2Records, AnInstrumentWithoutZonesHasNoSamples) {
   EXPECT_EQ(failureOf(bytes), "Waveform has no samples");
 }
 
+// Every cut and every byte set to 0xFF either reads or fails with the reader's own error: under the
+// sanitizers this shows that no size, index or position in the bank leads a read past the bytes.
+TEST(Sf2Damage, CutsAndDamagedBytesFailCleanly) {
+  Sf2Builder bank;
+  int a = bank.sample({1, 2, 3, 4, 5, 6}, {.loopStart = 1, .loopEnd = 5});
+  int b = bank.sample({7, 8, 9});
+  bank.instrument("one", {{{52, 10}},
+                          {gen::keyRange(0, 60), {54, 1}, gen::sampleID(a)},
+                          {gen::keyRange(61, 127), gen::sampleID(b)}});
+  bank.instrument("two", {{gen::keyRange(0, 127), {58, 70}, gen::sampleID(b)}});
+  const auto bytes = bank.build();
+  auto readsOrFailsCleanly = [](const SfBytes& damaged) {
+    try {
+      readSf2("/b.sf2", damaged);
+    } catch (const VorpError&) {
+    }
+  };
+  for (std::size_t size = 0; size < bytes.size(); ++size)
+    readsOrFailsCleanly(SfBytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)));
+  for (std::size_t at = 0; at < bytes.size(); ++at) {
+    auto damaged = bytes;
+    damaged[at] = 0xFF;
+    readsOrFailsCleanly(damaged);
+  }
+}
+
 }  // namespace
 }  // namespace vorp

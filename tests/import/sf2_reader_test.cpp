@@ -140,6 +140,17 @@ TEST(Sf2Reader, FramesStopWhereTheDataEnds) {
   EXPECT_EQ(*sample.data, std::vector<std::int16_t>(frames.begin() + 6, frames.end()));
 }
 
+TEST(Sf2Reader, AHeaderEndingBeforeItsStartHasNoFrames) {
+  Sf2Builder bank;
+  bank.sample(ramp(10));
+  int id = bank.header(Sf2Header{.start = 8, .end = 2});
+  bank.instrument("reversed", {{gen::keyRange(0, 127), gen::sampleID(id)}});
+  auto waveforms = read(bank);
+  EXPECT_EQ(waveforms[0].samples.at(0).frames(), 0u);
+  EXPECT_EQ(waveforms[0].samples.at(0).end, -6);
+  EXPECT_EQ(waveforms[0].errorMessage(), "Missing sample data");
+}
+
 TEST(Sf2Reader, ZonesOfOneHeaderShareItsFrames) {
   Sf2Builder bank;
   int id = bank.sample(ramp(10));
