@@ -1,5 +1,7 @@
 // The layout of a card dump, read from the card view (bytes of every word exchanged) with one cursor; the
 // frames come from the file's bytes as stored, through a reader of their own.
+#include <algorithm>
+
 #include "base/byte_reader.h"
 #include "base/errors.h"
 #include "cardfiles/byte_cursor.h"
@@ -11,6 +13,7 @@ namespace vorp {
 namespace {
 
 constexpr std::size_t cardIDOffset = 8;
+constexpr std::size_t headerEnd = 24;  // after the card name
 constexpr std::size_t waveformTableOffset = 32;
 constexpr std::size_t cardNameLength = 10;
 constexpr std::size_t waveformNameLength = 8;
@@ -96,7 +99,8 @@ Waveform readWaveformBlock(ByteCursor& cursor, const ByteReader& stored, std::si
 }  // namespace
 
 LibraryEntry parseCardDumpHeader(std::span<const std::uint8_t> fileBytes, std::string_view path) {
-  auto view = swapBytePairs(fileBytes);
+  // Only the header's word pairs are exchanged: a listing reads every dump of the folder.
+  auto view = swapBytePairs(fileBytes.first(std::min(fileBytes.size(), headerEnd)));
   ByteCursor cursor(view);
   DumpHeader header = readDumpHeader(cursor);
   LibraryEntry entry;

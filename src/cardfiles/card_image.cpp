@@ -1,5 +1,9 @@
 #include "cardfiles/card_image.h"
 
+#include <algorithm>
+#include <span>
+#include <vector>
+
 #include "base/errors.h"
 #include "cardfiles/card_image_layout.h"
 #include "cardfiles/image_buffer.h"
