@@ -57,7 +57,7 @@ export function SampleEditor({ sample, i }: SampleEditorProps) {
           onChange={(event) => actions.setSampleHighKey(i, id, parseInt(event.currentTarget.value, 10))}
         />
         <SampleNumberField
-          key={id}
+          key={`${id}:Detune`}
           label="Detune"
           width={90}
           min={-detuneRange}
@@ -69,7 +69,7 @@ export function SampleEditor({ sample, i }: SampleEditorProps) {
       </Group>
       <Group align="stretch" className={classes.fieldRow}>
         <SampleNumberField
-          key={id}
+          key={`${id}:Start`}
           label="Start"
           width={150}
           min={0}
@@ -79,7 +79,7 @@ export function SampleEditor({ sample, i }: SampleEditorProps) {
           onValue={send(actions.setSampleStart)}
         />
         <SampleNumberField
-          key={id}
+          key={`${id}:End`}
           label="End"
           width={150}
           min={0}
@@ -89,7 +89,7 @@ export function SampleEditor({ sample, i }: SampleEditorProps) {
           onValue={send(actions.setSampleEnd)}
         />
         <SampleNumberField
-          key={id}
+          key={`${id}:Loop Start`}
           label="Loop Start"
           width={150}
           min={0}
@@ -100,7 +100,7 @@ export function SampleEditor({ sample, i }: SampleEditorProps) {
           onValue={send(actions.setSampleLoopStart)}
         />
         <SampleNumberField
-          key={id}
+          key={`${id}:Loop End`}
           label="Loop End"
           width={150}
           min={0}

@@ -32,7 +32,8 @@ export function WaveformView({ sample }: { sample: SampleView }) {
     if (width === 0) return;
     if (frameCount === 0) {
       context.fillStyle = "#fff";
-      context.font = "16px Rubik";
+      // The page falls back to a sans-serif face when Rubik cannot be fetched; so does the canvas.
+      context.font = "16px Rubik, sans-serif";
       context.textAlign = "center";
       context.textBaseline = "middle";
       context.fillText("Waveform not loaded", width / 2, height / 2);
