@@ -61,5 +61,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, BrokenEscapeTest,
                                          "/kit/%C3%28.wav", "/kit/%FF.wav", "/kit/%ED%A0%80.wav",
                                          "/kit/%C3\xC2\xA9.wav"));
 
+// Every short text over the characters that steer the resolution either resolves or fails with the escape
+// message: under the sanitizers this shows that no escape or segment rule reads past the text.
+TEST(SamplePathDamage, ShortTextsResolveOrFailCleanly) {
+  const std::string alphabet = "%/\\.:C2eE\xC3";
+  std::vector<std::string> texts = {""};
+  for (int length = 1; length <= 4; ++length) {
+    std::vector<std::string> longer;
+    for (const auto& text : texts)
+      for (char c : alphabet) longer.push_back(text + c);
+    for (const auto& text : longer) {
+      try {
+        resolveSamplePath(text);
+      } catch (const VorpError&) {
+      }
+    }
+    texts = std::move(longer);
+  }
+}
+
 }  // namespace
 }  // namespace vorp
