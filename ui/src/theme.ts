@@ -29,7 +29,9 @@ export const theme = createTheme({
       defaultProps: { variant: "filled", color: "#444", size: "xs" },
       styles: {
         root: { paddingTop: 10, paddingBottom: 10, paddingLeft: 20, paddingRight: 20 },
-        label: { fontSize: "0.7rem", fontWeight: 600 },
+        // The kit clips the label to the 10 px left inside the padding, and a wider fallback typeface to
+        // the padding; the label may use the whole button.
+        label: { fontSize: "0.7rem", fontWeight: 600, overflow: "visible" },
       },
     }),
     Tooltip: Tooltip.extend({ defaultProps: { color: "black", position: "bottom" } }),
