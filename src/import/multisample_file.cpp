@@ -1,3 +1,4 @@
+// Choosing the multisample reader by the file's extension, after reading the file.
 #include "import/multisample_file.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Resolving SFZ sample paths as file URLs resolve, with "#", "?" and server names kept as parts of the path.
 #include "import/sample_path.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Walking the RIFF chunk tree of a SoundFont bank over bounds-checked readers, one per list.
 #include "import/sf2_chunks.h"
 
 #include <string>

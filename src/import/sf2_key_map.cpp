@@ -1,3 +1,4 @@
+// Reducing a SoundFont instrument's zones to one sample per key, each covering the keys up to its top key.
 #include "import/sf2_key_map.h"
 
 #include <optional>

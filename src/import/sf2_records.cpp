@@ -1,3 +1,4 @@
+// Reading the instrument, zone, generator and sample header records of a SoundFont bank.
 #include "import/sf2_records.h"
 
 #include "base/byte_reader.h"

@@ -1,3 +1,4 @@
+// Decoding the fixed-size names of SoundFont records as UTF-8 with replacement characters.
 #include "import/sf2_string.h"
 
 #include <algorithm>

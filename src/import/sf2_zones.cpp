@@ -1,3 +1,4 @@
+// Applying a SoundFont zone's generators in file order to make the sample the zone describes.
 #include "import/sf2_zones.h"
 
 #include <cmath>

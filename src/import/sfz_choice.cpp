@@ -1,3 +1,4 @@
+// Grouping SFZ regions by root key and choosing one region per group by its lovel.
 #include "import/sfz_choice.h"
 
 #include <cmath>
@@ -7,10 +8,15 @@ namespace vorp {
 namespace {
 
 std::optional<int> digitValue(char c, int base) {
-  int value = c >= '0' && c <= '9'   ? c - '0'
-              : c >= 'a' && c <= 'f' ? c - 'a' + 10
-              : c >= 'A' && c <= 'F' ? c - 'A' + 10
-                                     : 99;
+  int value = 0;
+  if (c >= '0' && c <= '9')
+    value = c - '0';
+  else if (c >= 'a' && c <= 'f')
+    value = c - 'a' + 10;
+  else if (c >= 'A' && c <= 'F')
+    value = c - 'A' + 10;
+  else
+    return std::nullopt;
   return value < base ? std::optional<int>(value) : std::nullopt;
 }
 

@@ -1,3 +1,4 @@
+// Reading an SFZ file into one waveform: text, tokens, regions, the choice, then the sample files one by one.
 #include "import/sfz_reader.h"
 
 #include <algorithm>

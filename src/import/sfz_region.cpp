@@ -1,3 +1,4 @@
+// Reading the opcodes of one SFZ region into its record.
 #include "import/sfz_region.h"
 
 #include <algorithm>

@@ -1,3 +1,4 @@
+// Loading SFZ text with its "#include" lines followed, and removing its comments.
 #include "import/sfz_text.h"
 
 #include <vector>

@@ -1,3 +1,4 @@
+// Splitting SFZ text into tokens, keeping the blanks inside sample file names.
 #include "import/sfz_tokens.h"
 
 namespace vorp {
