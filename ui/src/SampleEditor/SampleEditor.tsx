@@ -1,7 +1,7 @@
 // The fields of the selected sample: its drawing, source, rate, keys, detune, positions and loop mode,
 // and DELETE SAMPLE. Every edit is one store command with the sample's index and id.
 
-import { Button, Group, NativeSelect, NumberInput, Stack, Text, TextInput } from "@mantine/core";
+import { Button, Group, NumberInput, Stack, Text, TextInput } from "@mantine/core";
 import { IconTrash } from "@tabler/icons-react";
 import { useStoreActions } from "../store/AppStoreContext";
 import type { SampleView } from "../store/snapshot";
@@ -10,6 +10,7 @@ import { WaveformView } from "../WaveformView/WaveformView";
 import { centsText } from "./centsText";
 import classes from "./SampleEditor.module.css";
 import { SampleNumberField } from "./SampleNumberField";
+import { SampleSelect } from "./SampleSelect";
 
 const loopModeOptions = [
   { value: "0", label: "None" },
@@ -25,16 +26,14 @@ interface SampleEditorProps {
 
 export function SampleEditor({ sample, i }: SampleEditorProps) {
   const actions = useStoreActions();
-  const id = sample.id;
   const frames = sample.frameCount;
   // Start and loop start lie on a frame; end and loop end may also lie just past the last one.
   const lastFrame = Math.max(0, frames - 1);
   const loopDisabled = sample.loopMode === noLoop;
-  const send = (action: (index: number, sampleId: number, value: number) => void) => (value: number) =>
-    action(i, id, value);
-  const selectValue = (value: number | null) => (value === null ? "" : String(value));
+  const target = { index: i, sampleId: sample.id };
   // The number fields are keyed by the sample, so a draft never carries over to another sample; the view
   // is not, so it keeps its answers from the store.
+  const fieldKey = (name: string) => `${sample.id}:${name}`;
 
   return (
     <Stack gap={16} align="stretch">
@@ -42,54 +41,45 @@ export function SampleEditor({ sample, i }: SampleEditorProps) {
       <TextInput label="Source" readOnly value={sample.sourceLabel} />
       <Group align="stretch" className={classes.fieldRow}>
         <NumberInput label="Sample rate" w={150} readOnly hideControls value={sample.rate === null ? "" : Math.round(sample.rate)} />
-        <NativeSelect
-          label="Key"
-          w={150}
-          data={keyOptions}
-          value={selectValue(sample.key)}
-          onChange={(event) => actions.setSampleKey(i, id, parseInt(event.currentTarget.value, 10))}
-        />
-        <NativeSelect
-          label="High Key"
-          w={150}
-          data={keyOptions}
-          value={selectValue(sample.highKey)}
-          onChange={(event) => actions.setSampleHighKey(i, id, parseInt(event.currentTarget.value, 10))}
-        />
+        <SampleSelect label="Key" data={keyOptions} value={sample.key} setter={actions.setSampleKey} {...target} />
+        <SampleSelect label="High Key" data={keyOptions} value={sample.highKey} setter={actions.setSampleHighKey} {...target} />
         <SampleNumberField
-          key={`${id}:Detune`}
+          key={fieldKey("detune")}
           label="Detune"
           width={90}
           min={-detuneRange}
           max={detuneRange}
           value={sample.detune}
-          onValue={send(actions.setSampleDetune)}
+          setter={actions.setSampleDetune}
+          {...target}
         />
         <Text className={classes.cents}>{centsText(sample.detune ?? 0)}</Text>
       </Group>
       <Group align="stretch" className={classes.fieldRow}>
         <SampleNumberField
-          key={`${id}:Start`}
+          key={fieldKey("start")}
           label="Start"
           width={150}
           min={0}
           max={lastFrame}
           value={sample.start}
           error={sample.startError}
-          onValue={send(actions.setSampleStart)}
+          setter={actions.setSampleStart}
+          {...target}
         />
         <SampleNumberField
-          key={`${id}:End`}
+          key={fieldKey("end")}
           label="End"
           width={150}
           min={0}
           max={frames}
           value={sample.end}
           error={sample.endError}
-          onValue={send(actions.setSampleEnd)}
+          setter={actions.setSampleEnd}
+          {...target}
         />
         <SampleNumberField
-          key={`${id}:Loop Start`}
+          key={fieldKey("loopStart")}
           label="Loop Start"
           width={150}
           min={0}
@@ -97,10 +87,11 @@ export function SampleEditor({ sample, i }: SampleEditorProps) {
           value={sample.loopStart}
           error={sample.loopStartError}
           disabled={loopDisabled}
-          onValue={send(actions.setSampleLoopStart)}
+          setter={actions.setSampleLoopStart}
+          {...target}
         />
         <SampleNumberField
-          key={`${id}:Loop End`}
+          key={fieldKey("loopEnd")}
           label="Loop End"
           width={150}
           min={0}
@@ -108,17 +99,12 @@ export function SampleEditor({ sample, i }: SampleEditorProps) {
           value={sample.loopEnd}
           error={sample.loopEndError}
           disabled={loopDisabled}
-          onValue={send(actions.setSampleLoopEnd)}
+          setter={actions.setSampleLoopEnd}
+          {...target}
         />
-        <NativeSelect
-          label="Loop Mode"
-          w={150}
-          data={loopModeOptions}
-          value={selectValue(sample.loopMode)}
-          onChange={(event) => actions.setSampleLoopMode(i, id, parseInt(event.currentTarget.value, 10))}
-        />
+        <SampleSelect label="Loop Mode" data={loopModeOptions} value={sample.loopMode} setter={actions.setSampleLoopMode} {...target} />
       </Group>
-      <Button mt={21} w={160} leftSection={<IconTrash size={18} />} onClick={() => actions.deleteSample(i, id)}>
+      <Button mt={21} w={160} leftSection={<IconTrash size={18} />} onClick={() => actions.deleteSample(i, sample.id)}>
         DELETE SAMPLE
       </Button>
     </Stack>

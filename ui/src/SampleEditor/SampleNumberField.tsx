@@ -1,9 +1,12 @@
 // A number field of the sample editor: shows what the user types until the field loses the focus, hands
 // the store every value that is a number (0 for an emptied field), and on leaving clamps to its bounds.
+// Memoised, so an edit of one field renders only that field again.
 
 import { NumberInput } from "@mantine/core";
+import { memo } from "react";
 import { useDraft } from "../store/useDraft";
 import { sampleFieldNumber } from "./fieldValue";
+import type { SampleSetter } from "./SampleSelect";
 
 interface SampleNumberFieldProps {
   label: string;
@@ -13,10 +16,23 @@ interface SampleNumberFieldProps {
   max?: number;
   error?: string | null;
   disabled?: boolean;
-  onValue(value: number): void;
+  index: number;
+  sampleId: number;
+  setter: SampleSetter;
 }
 
-export function SampleNumberField({ label, width, value, min, max, error, disabled, onValue }: SampleNumberFieldProps) {
+export const SampleNumberField = memo(function SampleNumberField({
+  label,
+  width,
+  value,
+  min,
+  max,
+  error,
+  disabled,
+  index,
+  sampleId,
+  setter,
+}: SampleNumberFieldProps) {
   const draft = useDraft<number | string>(value ?? "");
   return (
     <NumberInput
@@ -31,9 +47,9 @@ export function SampleNumberField({ label, width, value, min, max, error, disabl
       onChange={(reported) => {
         draft.edit(reported);
         const sent = sampleFieldNumber(reported);
-        if (sent !== undefined) onValue(sent);
+        if (sent !== undefined) setter(index, sampleId, sent);
       }}
       onBlur={draft.endEdit}
     />
   );
-}
+});
