@@ -5,7 +5,8 @@
 //
 // The goal is measured with the files in a memory-backed folder (/dev/shm where there is one): the file
 // services flush every write to the disk, and that flush measures the disk, not the writer. The same store
-// into the temporary folder on disk is printed beside it for information.
+// into the temporary folder on disk is printed beside it for information, and so is the store with the file
+// write left out (the image built in memory and dropped), which shows what the writer itself adds.
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -77,6 +78,13 @@ Card cardFromSources(const std::filesystem::path& sources, std::vector<std::stri
   return card;
 }
 
+// The real services, but a written file's bytes are dropped.
+class DroppedWrites : public LocalServices {
+ public:
+  using LocalServices::LocalServices;
+  Task<void> writeFileBytes(std::string, Bytes) override { co_return; }
+};
+
 Task<void> decodeAll(HostServices& services, const std::vector<std::string>& paths) {
   for (const std::string& path : paths) co_await loadAudioFile(services, path);
 }
@@ -103,16 +111,19 @@ void benchmark(const std::filesystem::path& folder, const std::filesystem::path&
   const Card card = cardFromSources(folder / "sources", paths);
   PlainLoop loop;
   LocalServices services(loop);
+  DroppedWrites withoutWrites(loop);
 
   const std::string library = (folder / "library").string();
   const auto times = bestTimes({
       [&] { loop.run(decodeAll(services, paths)); },
       [&] { loop.run(writeCardImage(services, card, library)); },
       [&] { loop.run(writeCardImage(services, card, diskFolder.string())); },
+      [&] { loop.run(writeCardImage(withoutWrites, card, library)); },
   });
   const double decoding = times[0];
   const double storing = times[1];
   const double storingToDisk = times[2];
+  const double building = times[3];
 
   const auto imageSize = std::filesystem::file_size(folder / "library" / "Bench.vorpaudio");
   const double ratio = storing / decoding;
@@ -122,6 +133,8 @@ void benchmark(const std::filesystem::path& folder, const std::filesystem::path&
               decoding * 1e3, storing * 1e3, ratio, ratio <= 1.30 ? "met" : "MISSED");
   std::printf("  writeCardImage into %s, flushed to its disk: %.2f ms\n", diskFolder.c_str(),
               storingToDisk * 1e3);
+  std::printf("  writeCardImage with the file write left out: %.2f ms (ratio %.3f)\n", building * 1e3,
+              building / decoding);
 }
 
 std::string makeFolder(const char* parent) {

@@ -1,7 +1,5 @@
 #include "cardfiles/card_image.h"
 
-#include <algorithm>
-#include <span>
 #include <vector>
 
 #include "base/errors.h"
@@ -29,9 +27,9 @@ Task<std::string> cardImagePath(HostServices& services, const std::string& cardN
 Task<void> writeCardImage(HostServices& services, Card card, std::string folder) {
   std::string path = co_await cardImagePath(services, card.name, std::move(folder));
   CardImageLayout layout = layoutCardImage(card);
-  Bytes image = zeroedImageBuffer(layout.fileSize());
-  std::copy(layout.header.begin(), layout.header.end(), image.begin());
-  co_await packSampleData(services, card, layout, std::span(image).subspan(layout.header.size()));
+  Bytes image = emptyImageBuffer(layout.fileSize());
+  image.insert(image.end(), layout.header.begin(), layout.header.end());
+  co_await packSampleData(services, card, layout, image);
   co_await services.writeFileBytes(std::move(path), std::move(image));
 }
 

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <bit>
 #include <cmath>
-#include <cstring>
 #include <limits>
 #include <string>
 
@@ -84,7 +83,7 @@ CardImageLayout layoutCardImage(const Card& card) {
       throw VorpError("Too many samples in waveform for a card image: " + waveform.name);
     out.u8(static_cast<std::uint8_t>(waveform.samples.size()));
     for (const Sample& sample : waveform.samples) {
-      SampleSlot slot{nextFrame, storedFrameCount(sample.end), {}};
+      SampleSlot slot{storedFrameCount(sample.end), {}};
       double base = static_cast<double>(nextFrame);
       slot.positions = {base, base + sample.end, base + sample.loopStart, base + sample.loopEnd};
       nextFrame += slot.frameCount + samplePadFrames;
@@ -98,21 +97,25 @@ CardImageLayout layoutCardImage(const Card& card) {
   return layout;
 }
 
-void storeSampleFrames(std::span<std::uint8_t> block, const SampleSlot& slot, const FrameList* frames) {
-  if (!frames || frames->size() <= silencedLeadFrames || slot.frameCount <= silencedLeadFrames) return;
-  std::size_t last = std::min(slot.frameCount, frames->size());
-  std::size_t count = last - silencedLeadFrames;
-  auto target = block.subspan(2 * (slot.firstFrame + silencedLeadFrames), 2 * count);
-  const std::int16_t* source = frames->data() + silencedLeadFrames;
-  if constexpr (std::endian::native == std::endian::little) {
-    std::memcpy(target.data(), source, target.size());
-  } else {
-    for (std::size_t i = 0; i < count; ++i) {
-      auto value = static_cast<std::uint16_t>(source[i]);
-      target[2 * i] = static_cast<std::uint8_t>(value);
-      target[2 * i + 1] = static_cast<std::uint8_t>(value >> 8);
+void appendSampleFrames(Bytes& image, const SampleSlot& slot, const FrameList* frames) {
+  const std::size_t available = frames ? std::min(slot.frameCount, frames->size()) : 0;
+  const std::size_t copied = available > silencedLeadFrames ? available - silencedLeadFrames : 0;
+  const std::size_t end = image.size() + 2 * (slot.frameCount + samplePadFrames);
+  image.resize(image.size() + 2 * std::min(slot.frameCount, silencedLeadFrames));
+  if (copied > 0) {
+    const std::int16_t* source = frames->data() + silencedLeadFrames;
+    if constexpr (std::endian::native == std::endian::little) {
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(source);
+      image.insert(image.end(), bytes, bytes + 2 * copied);
+    } else {
+      for (std::size_t i = 0; i < copied; ++i) {
+        auto value = static_cast<std::uint16_t>(source[i]);
+        image.push_back(static_cast<std::uint8_t>(value));
+        image.push_back(static_cast<std::uint8_t>(value >> 8));
+      }
     }
   }
+  image.resize(end);  // frames the sample lacks, then the pad
 }
 
 }  // namespace vorp

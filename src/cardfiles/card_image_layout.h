@@ -4,7 +4,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <span>
 #include <vector>
 
 #include "model/card.h"
@@ -22,10 +21,8 @@ struct SamplePositions {
   bool operator==(const SamplePositions&) const = default;
 };
 
-// Where one sample's stored frames lie in the data block: `frameCount` frames from `firstFrame`, then four
-// frames of pad.
+// One sample's part of the data block: `frameCount` stored frames, then four frames of pad.
 struct SampleSlot {
-  std::size_t firstFrame = 0;
   std::size_t frameCount = 0;
   SamplePositions positions;
 };
@@ -44,8 +41,9 @@ struct CardImageLayout {
 // Fails, before anything is written, when a name, a count or the data block does not fit its field.
 CardImageLayout layoutCardImage(const Card& card);
 
-// Puts one sample's stored frames into the data block (which starts all 0): frame i of `frames` for i from 4
-// to the slot's count, where the sample has such a frame; the first four and the pad stay 0.
-void storeSampleFrames(std::span<std::uint8_t> block, const SampleSlot& slot, const FrameList* frames);
+// Appends one sample's part of the data block, each byte written once: its stored frames, frame i of `frames`
+// for i from 4 below the slot's count where the sample has such a frame and 0 elsewhere (the first four are
+// always 0), then the pad.
+void appendSampleFrames(Bytes& image, const SampleSlot& slot, const FrameList* frames);
 
 }  // namespace vorp

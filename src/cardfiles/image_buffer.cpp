@@ -26,11 +26,10 @@ void adviseHugePages([[maybe_unused]] std::uint8_t* data, [[maybe_unused]] std::
 
 }  // namespace
 
-Bytes zeroedImageBuffer(std::size_t size) {
+Bytes emptyImageBuffer(std::size_t capacity) {
   Bytes buffer;
-  buffer.reserve(size);
-  if (size >= hugePageSize) adviseHugePages(buffer.data(), size);
-  buffer.resize(size);
+  buffer.reserve(capacity);
+  if (capacity >= hugePageSize) adviseHugePages(buffer.data(), capacity);
   return buffer;
 }
 

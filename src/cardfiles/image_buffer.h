@@ -1,4 +1,4 @@
-// The zeroed buffer that holds a whole card image while it is built.
+// The buffer that holds a whole card image while it is built.
 #pragma once
 
 #include <cstddef>
@@ -7,8 +7,9 @@
 
 namespace vorp {
 
-// `size` bytes, all 0. Large buffers are backed by huge pages where the system offers them: an image runs to
-// a hundred megabytes, and filling fresh memory otherwise costs one page fault per 4 KiB.
-Bytes zeroedImageBuffer(std::size_t size);
+// An empty buffer with room for `capacity` bytes. Large buffers are backed by huge pages where the system
+// offers them: an image runs to a hundred megabytes, and filling fresh memory otherwise costs one page fault
+// per 4 KiB.
+Bytes emptyImageBuffer(std::size_t capacity);
 
 }  // namespace vorp

@@ -5,7 +5,7 @@
 namespace vorp {
 
 Task<void> packSampleData(HostServices& services, const Card& card, const CardImageLayout& layout,
-                          std::span<std::uint8_t> block) {
+                          Bytes& image) {
   Sf2Cache cache;
   auto slot = layout.slots.begin();
   for (const Waveform& waveform : card.waveforms) {
@@ -14,7 +14,7 @@ Task<void> packSampleData(HostServices& services, const Card& card, const CardIm
       // conditional expression: g++ 12 destroys its temporaries twice.)
       Frames frames = sample.data;
       if (sample.source) frames = co_await loadSampleData(services, sample, cache);
-      storeSampleFrames(block, *slot++, frames.get());
+      appendSampleFrames(image, *slot++, frames.get());
     }
   }
 }

@@ -2,9 +2,6 @@
 // source when it has one, straight into the file's buffer.
 #pragma once
 
-#include <cstdint>
-#include <span>
-
 #include "base/task.h"
 #include "cardfiles/card_image_layout.h"
 #include "model/card.h"
@@ -12,9 +9,9 @@
 
 namespace vorp {
 
-// `block` is the data block of the layout (2 x blockFrames bytes, all 0). Samples are re-read one after
-// another with one SoundFont cache for the whole card; a failed re-read fails the packing with its error.
+// Appends the data block of the layout to `image`. Samples are re-read one after another with one SoundFont
+// cache for the whole card; a failed re-read fails the packing with its error.
 Task<void> packSampleData(HostServices& services, const Card& card, const CardImageLayout& layout,
-                          std::span<std::uint8_t> block);
+                          Bytes& image);
 
 }  // namespace vorp

@@ -10,6 +10,7 @@
 #include "base/errors.h"
 #include "base/plain_loop.h"
 #include "cardfiles/card_image.h"
+#include "import/sf2_builder.h"
 #include "import/wav_builder.h"
 #include "support/scripted_services.h"
 #include "support/temp_dir.h"
@@ -238,6 +239,25 @@ TEST_F(CardImageFiles, FramesAreReadAgainFromTheSources) {
   EXPECT_EQ(frameAt(image, block, 5), -16);
   EXPECT_EQ(frameAt(image, block, 10 + 5), -16);
   EXPECT_EQ(services.readCount(wav), 2);
+}
+
+TEST_F(CardImageFiles, ASoundFontIsParsedOncePerImage) {
+  test::Sf2Builder bank;
+  int id = bank.sample({1, 2, 3, 4, 5, -6, -7});
+  bank.instrument("keys", {{test::gen::keyRange(0, 127), test::gen::sampleID(id)}});
+  std::string sf2 = dir.write("bank.sf2", bank.build());
+  Sample zone = memorySample({}, 7);
+  zone.data = nullptr;
+  zone.source = SampleSource::sf2(0, sf2, 0);
+  Card card = cardOf({zone, zone});
+  card.waveforms.push_back(Waveform{.name = "W", .samples = {zone}});
+  Bytes image = store(card);
+  std::size_t block = image.size() - 2 * 3 * 11;
+  for (std::size_t first : {0, 11, 22}) {
+    EXPECT_EQ(frameAt(image, block, first + 4), 5);
+    EXPECT_EQ(frameAt(image, block, first + 6), -7);
+  }
+  EXPECT_EQ(services.readCount(sf2), 1);
 }
 
 TEST_F(CardImageFiles, AFailedReReadWritesNothing) {
