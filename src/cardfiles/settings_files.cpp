@@ -4,6 +4,7 @@
 #include <optional>
 
 #include "base/errors.h"
+#include "base/json_reader.h"
 #include "base/json_writer.h"
 
 namespace vorp {
@@ -11,23 +12,11 @@ namespace {
 
 constexpr int editorSettingsIndent = 4;
 
-// The parser's own message, without its "[json.exception...] " tag.
-nlohmann::ordered_json parseJsonText(const std::string& text) {
-  try {
-    return nlohmann::ordered_json::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
-    std::string_view message = error.what();
-    auto tagEnd = message.find("] ");
-    throw JsonSyntaxError(
-        std::string(tagEnd == std::string_view::npos ? message : message.substr(tagEnd + 2)));
-  }
-}
-
 }  // namespace
 
 Task<nlohmann::ordered_json> readInstrumentSettings(HostServices& services) {
   std::string path = co_await instrumentSettingsPath(services);
-  co_return parseJsonText(co_await services.readFileText(path));
+  co_return parseJson(co_await services.readFileText(path));
 }
 
 EditorSettings defaultEditorSettings() {
@@ -43,7 +32,7 @@ Task<EditorSettings> loadEditorSettings(HostServices& services) {
   std::optional<EditorSettings> loaded;
   std::string fault;
   try {
-    EditorSettings parsed = parseJsonText(co_await services.readFileText(path));
+    EditorSettings parsed = parseJson(co_await services.readFileText(path));
     if (parsed.is_object()) {
       loaded = std::move(parsed);
     } else {

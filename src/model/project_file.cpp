@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "base/errors.h"
+#include "base/json_reader.h"
 #include "model/card.h"
 #include "model/project_members.h"
 #include "model/project_text.h"
@@ -10,14 +11,6 @@
 
 namespace vorp {
 namespace {
-
-ProjectJson parseProject(const std::string& text) {
-  try {
-    return ProjectJson::parse(text);
-  } catch (const nlohmann::json::parse_error& error) {
-    throw JsonSyntaxError(error.what());
-  }
-}
 
 bool hasSampleWithoutFrames(const Card& card) {
   return std::any_of(card.waveforms.begin(), card.waveforms.end(), [](const Waveform& waveform) {
@@ -29,7 +22,7 @@ bool hasSampleWithoutFrames(const Card& card) {
 }  // namespace
 
 Task<bool> Card::load(HostServices& services, std::string path) {
-  const ProjectJson document = parseProject(co_await services.readFileText(path));
+  const ProjectJson document = parseJson(co_await services.readFileText(path));
   projectObject(document, "the document");
 
   Card loaded;
