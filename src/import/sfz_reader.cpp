@@ -13,6 +13,7 @@
 #include "import/sfz_text.h"
 #include "import/sfz_tokens.h"
 #include "model/notes.h"
+#include "model/sample_json.h"
 
 namespace vorp {
 namespace {
@@ -28,16 +29,7 @@ bool highKeyBefore(const Sample& a, const Sample& b) {
 std::string sfzSampleLogJson(const Sample& sample) {
   JsonWriter json;
   json.beginObject();
-  json.key("rate").value(sample.rate);
-  json.key("volume").value(sample.volume);
-  json.key("detune").value(sample.detune);
-  json.key("key").value(sample.key);
-  json.key("highKey").value(sample.highKey);
-  json.key("loopMode").value(sample.loopMode);
-  json.key("loopStart").value(sample.loopStart);
-  json.key("loopEnd").value(sample.loopEnd);
-  json.key("start").value(sample.start);
-  json.key("end").value(sample.end);
+  writeSampleNumbers(json, sample);
   json.key("name").value(sample.name);
   json.endObject();
   return json.take();

@@ -2,22 +2,14 @@
 #include "model/project_text.h"
 
 #include "base/json_writer.h"
+#include "model/sample_json.h"
 
 namespace vorp {
 namespace {
 
 void writeSample(JsonWriter& out, const Sample& sample) {
   out.beginObject();
-  out.key("rate").value(sample.rate);
-  out.key("volume").value(sample.volume);
-  out.key("detune").value(sample.detune);
-  out.key("key").value(sample.key);
-  out.key("highKey").value(sample.highKey);
-  out.key("loopMode").value(sample.loopMode);
-  out.key("loopStart").value(sample.loopStart);
-  out.key("loopEnd").value(sample.loopEnd);
-  out.key("start").value(sample.start);
-  out.key("end").value(sample.end);
+  writeSampleNumbers(out, sample);
   // A source read from a file goes back with its members in the order read.
   if (sample.source) out.key("source").value(sample.source->json());
   out.endObject();
