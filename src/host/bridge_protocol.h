@@ -1,0 +1,63 @@
+// One call of the page's bridge as the host receives it (from the command endpoint or the message channel),
+// and the one answer it gets.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include <nlohmann/json.hpp>
+
+namespace vorp {
+
+using InvokePayload = std::variant<nlohmann::json, std::vector<std::uint8_t>>;
+
+struct InvokeRequest {
+  std::string command;  // "group|name"
+  std::string key;
+  std::uint32_t callbackId = 0;
+  std::uint32_t errorId = 0;
+  InvokePayload payload = nlohmann::json::object();
+  std::map<std::string, std::string> headers;  // the call's text headers, names in lower case
+};
+
+enum class ReplyBody { json, text, bytes };
+
+struct InvokeReply {
+  bool ok = true;
+  ReplyBody kind = ReplyBody::json;
+  std::vector<std::uint8_t> body;
+
+  static InvokeReply json(std::string_view jsonText);
+  static InvokeReply bytes(std::vector<std::uint8_t> bytes);
+  static InvokeReply failure(std::string_view text);
+  std::string_view bodyText() const { return {reinterpret_cast<const char*>(body.data()), body.size()}; }
+};
+
+// The transport's header names (lower case, as the request headers are kept).
+inline constexpr std::string_view kKeyHeader = "vorp-invoke-key";
+inline constexpr std::string_view kCommandHeader = "vorp-command";
+inline constexpr std::string_view kCallbackHeader = "vorp-callback";
+inline constexpr std::string_view kErrorHeader = "vorp-error";
+inline constexpr std::string_view kOutcomeHeader = "vorp-outcome";
+
+// A request to the command endpoint: the command (percent-encoded), key and ids in headers, the argument
+// record as a JSON body or the raw bytes of a write. Fails with a text for a body that is not JSON.
+InvokeRequest endpointRequest(const std::map<std::string, std::string>& headers, std::string_view contentType,
+                              std::vector<std::uint8_t> body);
+
+// A message of the message channel: {"cmd", "key", "callback", "error", "payload", "headers"}. None when the
+// message is not such a record.
+std::optional<InvokeRequest> channelRequest(std::string_view message);
+
+// The answer as one JSON text for the message channel: {"ok", "kind", "body"}, bytes as a list of numbers.
+std::string channelReplyText(const InvokeReply& reply);
+
+// The content type of the reply's body on the command endpoint.
+std::string_view replyContentType(const InvokeReply& reply);
+
+}  // namespace vorp

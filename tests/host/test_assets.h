@@ -1,0 +1,10 @@
+// The small table generated from tests/host/assets at build time.
+#pragma once
+
+#include "host/asset_table.h"
+
+namespace vorp {
+
+const AssetTable& testAssets();
+
+}  // namespace vorp
