@@ -4,6 +4,7 @@ new card tabs. The helpers here (card files, a SoundFont bank, readers of the pa
 import math
 import os
 import struct
+import subprocess
 import unittest
 
 from selenium.common.exceptions import ElementNotInteractableException, StaleElementReferenceException
@@ -112,6 +113,18 @@ def click_button(editor, label):
     click_when_ready(editor, "//button[normalize-space(.)='%s']" % label, "the button %r" % label)
 
 
+def painted_screenshot(editor, label):
+    """A screenshot of the window once the view has drawn the page (a first frame can still be blank)."""
+    def take():
+        editor.driver.execute_async_script(
+            "const done = arguments[0]; requestAnimationFrame(() => requestAnimationFrame(() => done()));")
+        path = editor.screenshot(label)
+        colours = subprocess.run(["convert", path, "-format", "%k", "info:"], capture_output=True, text=True,
+                                 timeout=30).stdout.strip()
+        return path if colours.isdigit() and int(colours) > 1 else None
+    return wait_until(take, step=0.5, what="the window to show the page")
+
+
 def page_text(editor):
     """The text the page shows (WebKitWebDriver's element text leaves out some of what is drawn)."""
     return editor.driver.execute_script("return document.body.innerText")
@@ -141,7 +154,7 @@ class SettingsMissing(EditorTestCase):
         self.assertEqual(alert.split(), ["Error"] + SETTINGS_ALERT.split())
         self.assertEqual(toolbar_buttons(editor), {label: False for label in TOOLBAR})
         self.assertEqual(card_tabs(editor), [])
-        editor.screenshot("settings-alert")
+        painted_screenshot(editor, "settings-alert")
 
 
 class Library(EditorTestCase):
@@ -179,7 +192,7 @@ class Library(EditorTestCase):
         self.assertEqual(folder, self.profile.library)
         self.assertEqual(toolbar_buttons(self.editor), {
             "NEW": True, "OPEN": True, "SAVE": False, "SAVE AS\u2026": False, "STORE": False, "IMPORT .BIN": True})
-        self.editor.screenshot("library")
+        painted_screenshot(self.editor, "library")
 
     def test_delete_answered_yes_removes_the_file_and_its_row(self):
         editor = self.editor

@@ -1,0 +1,153 @@
+"""The desktop host end to end: the window, the bridge on the page, refused foreign pages and windows, drops,
+and closing with and without unsaved cards."""
+
+import json
+import subprocess
+import time
+import unittest
+
+from harness import WINDOW_TITLE, EditorTestCase, wait_until
+
+
+def window_hints(editor):
+    """The window's size hints as xprop prints them."""
+    return subprocess.run(["xprop", "-id", str(editor.window_id()), "WM_NORMAL_HINTS"], env=editor.env,
+                          capture_output=True, text=True, timeout=10).stdout
+
+
+class Window(EditorTestCase):
+    def test_has_its_title_and_a_fixed_size(self):
+        editor = self.editor
+        window = editor.window_id()
+        name = subprocess.run(["xdotool", "getwindowname", str(window)], env=editor.env, capture_output=True,
+                              text=True, timeout=10).stdout.strip()
+        self.assertEqual(name, WINDOW_TITLE)
+        size = editor.driver.execute_script("return [window.innerWidth, window.innerHeight]")
+        self.assertEqual(size, [1400, 900])
+        hints = window_hints(editor)
+        self.assertIn("minimum size: 1400 by 900", hints)
+        self.assertIn("maximum size: 1400 by 900", hints)
+        editor.screenshot("window")
+
+    def test_publishes_os_facts_and_the_bridge_unreplaceable(self):
+        driver = self.editor.driver
+        facts = driver.execute_script("return window.osFacts")
+        self.assertEqual(facts["platform"], "linux")
+        self.assertEqual(facts["os_type"], "linux")
+        self.assertEqual(facts["family"], "unix")
+        self.assertEqual(facts["eol"], "\n")
+        self.assertEqual(facts["exe_extension"], "")
+        self.assertTrue(facts["arch"])
+        self.assertTrue(facts["version"])
+        survived = driver.execute_script("""
+            const bridge = window.shellBridge, facts = window.osFacts;
+            try { window.shellBridge = {}; } catch (e) {}
+            try { delete window.osFacts; } catch (e) {}
+            try { Object.defineProperty(window, "shellBridge", {value: 1}); } catch (e) {}
+            try { window.osFacts.platform = "windows"; } catch (e) {}
+            try { window.shellBridge.invoke = null; } catch (e) {}
+            return window.shellBridge === bridge && window.osFacts === facts &&
+                   facts.platform === "linux" && typeof bridge.invoke === "function";""")
+        self.assertTrue(survived)
+
+    def test_the_page_reached_the_store_at_start(self):
+        snapshot = self.editor.snapshot()
+        self.assertFalse(snapshot["couldNotLoadSettings"])
+        self.assertEqual(snapshot["waveformsPath"], self.profile.library)
+
+    def test_refuses_commands_it_does_not_grant(self):
+        answer = self.editor.invoke("files|mkdir", {"path": "/tmp/x"})
+        self.assertEqual(answer, {"ok": False, "value": "Command files|mkdir not allowed by ACL"})
+        answer = self.editor.invoke("dialogs|confirm", {"message": "?"})
+        self.assertEqual(answer["value"], "Command dialogs|confirm not allowed by ACL")
+
+
+FOREIGN_ATTEMPT = """
+  fetch("vorp://localhost/.vorp/invoke", {method: "POST",
+        headers: {"Vorp-Command": "store%7CcreateNewCard", "Content-Type": "application/json"}, body: "{}"});
+  if (window.webkit) window.webkit.messageHandlers.vorpBridge.postMessage(
+        JSON.stringify({cmd: "store|createNewCard", key: "", payload: {}}));
+"""
+
+
+class ForeignPages(EditorTestCase):
+    def cards(self):
+        return len(self.editor.snapshot()["cards"])
+
+    def test_a_data_page_never_replaces_the_page(self):
+        driver = self.editor.driver
+        driver.execute_script("location.href = arguments[0]",
+                              "data:text/html,<script>" + FOREIGN_ATTEMPT + "</script>")
+        time.sleep(1.5)
+        self.assertTrue(driver.execute_script("return location.href").startswith("vorp://localhost/"))
+        self.assertEqual(self.cards(), 0)
+
+    def test_a_foreign_frame_never_loads_and_runs_nothing(self):
+        driver = self.editor.driver
+        driver.execute_script("""
+            for (const src of [arguments[0], "https://example.com/", "file:///etc/hostname"]) {
+              const frame = document.createElement("iframe");
+              frame.className = "probe";
+              frame.src = src;
+              document.body.appendChild(frame);
+            }""", "data:text/html,<script>" + FOREIGN_ATTEMPT + "</script>")
+        time.sleep(1.5)
+        loaded = driver.execute_script("""
+            return [...document.querySelectorAll("iframe.probe")].map(frame => {
+              if (!frame.contentWindow) return "no window";
+              try { return frame.contentWindow.location.href; } catch (e) { return "foreign"; }
+            });""")
+        for href in loaded:
+            self.assertIn(href, ("about:blank", "no window"))
+        self.assertEqual(self.cards(), 0)
+
+    def test_a_second_window_is_refused(self):
+        driver = self.editor.driver
+        opened = driver.execute_script("return window.open('vorp://localhost/index.html') === null")
+        self.assertTrue(opened)
+        time.sleep(1)
+        self.assertEqual(len(driver.window_handles), 1)
+        self.assertEqual(len(self.editor.windows_named(WINDOW_TITLE)), 1)
+
+    def test_a_dropped_file_changes_nothing(self):
+        # A file dropped on a web view would load its file: URL; that navigation is refused, and the page
+        # (the same document, marked here) and the store stay as they were.
+        driver = self.editor.driver
+        driver.execute_script("window.probeMark = 'still here'")
+        before = self.editor.snapshot()
+        driver.execute_script("location.href = 'file:///etc/hostname'")
+        time.sleep(1.5)
+        self.assertTrue(driver.execute_script("return location.href").startswith("vorp://localhost/"))
+        self.assertEqual(driver.execute_script("return window.probeMark"), "still here")
+        after = self.editor.snapshot()
+        before.pop("revision"), after.pop("revision")
+        self.assertEqual(after, before)
+
+
+class Closing(EditorTestCase):
+    def test_closes_at_once_with_nothing_modified(self):
+        self.editor.ask_to_close()
+        self.assertEqual(self.editor.exit_code(), 0)
+
+    def test_asks_before_discarding_unsaved_cards(self):
+        editor = self.editor
+        editor.invoke("store|createNewCard")
+        card = wait_until(lambda: editor.snapshot()["cards"], what="the new card")[0]
+        editor.invoke("store|setCardName", {"cardId": card["id"], "name": "Changed"})
+        wait_until(lambda: editor.snapshot()["cards"][0]["isModified"], what="the card to be modified")
+
+        editor.ask_to_close()
+        editor.window_id("Unsaved changes")
+        editor.screenshot("unsaved-question", "Unsaved changes")
+        editor.answer_message_box("Unsaved changes", "No")
+        time.sleep(0.5)
+        self.assertTrue(editor.is_running())
+        self.assertEqual(editor.snapshot()["cards"][0]["name"], "Changed")
+
+        editor.ask_to_close()
+        editor.answer_message_box("Unsaved changes", "Yes")
+        self.assertEqual(editor.exit_code(), 0)
+
+
+if __name__ == "__main__":
+    unittest.main()
