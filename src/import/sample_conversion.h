@@ -42,7 +42,17 @@ inline std::int16_t mixFrame(ValueOf&& valueOf) {
     }
     (std::make_integer_sequence<unsigned, channels>());
   };
-  if constexpr (std::is_integral_v<Value>) {
+  if constexpr (std::is_same_v<Value, std::int16_t> && channels == 2) {
+    // The same rule in 16-bit lanes, twice as wide when vectorised: the floor of frame + v / 2 is
+    // frame + (v >> 1), which is one too low exactly when v is odd and that floor is negative.
+    std::int16_t frame = 0;
+    forEachChannel([&](unsigned c) {
+      const std::int16_t v = valueOf(c);
+      const auto floorHalf = static_cast<std::int16_t>(frame + (v >> 1));
+      frame = static_cast<std::int16_t>(floorHalf + (v & 1 & (static_cast<std::uint16_t>(floorHalf) >> 15)));
+    });
+    return frame;
+  } else if constexpr (std::is_integral_v<Value>) {
     constexpr auto count = static_cast<std::int32_t>(channels);
     std::int32_t frame = 0;
     forEachChannel(
