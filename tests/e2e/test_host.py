@@ -27,6 +27,8 @@ class Window(EditorTestCase):
         hints = window_hints(editor)
         self.assertIn("minimum size: 1400 by 900", hints)
         self.assertIn("maximum size: 1400 by 900", hints)
+        wait_until(lambda: editor.driver.execute_script("return document.body.innerText.trim()"),
+                   what="the page to render")
         editor.screenshot("window")
 
     def test_publishes_os_facts_and_the_bridge_unreplaceable(self):
