@@ -12,7 +12,10 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/plain_loop.h"
+#include <deque>
+#include <functional>
+
+#include "base/executor.h"
 #include "store/app_store.h"
 #include "support/scripted_services.h"
 #include "support/temp_dir.h"
@@ -27,8 +30,33 @@ constexpr int kSamples = 1000;
 constexpr int kEdits = 400;
 constexpr double kGoalMs = 2.0;
 
+// A loop that runs worker jobs inline. The test loop starts a thread per job and keeps it to the end, and
+// with the twenty thousand file reads of this benchmark their stacks slow down every large free of the
+// process.
+class InlineLoop final : public Executor {
+ public:
+  void post(std::function<void()> fn) override { ready_.push_back(std::move(fn)); }
+  void postAfter(std::chrono::milliseconds, std::function<void()> fn) override {
+    ready_.push_back(std::move(fn));
+  }
+  void runOnWorker(std::function<void()> work, std::function<void()> done) override {
+    work();
+    ready_.push_back(std::move(done));
+  }
+  void runUntilIdle() {
+    while (!ready_.empty()) {
+      auto next = std::move(ready_.front());
+      ready_.pop_front();
+      next();
+    }
+  }
+
+ private:
+  std::deque<std::function<void()>> ready_;
+};
+
 struct Bench {
-  PlainLoop loop;
+  InlineLoop loop;
   TempDir dir;
   ScriptedServices services{loop, LocalServicesOptions{.dataHome = dir.file("data")}};
   std::unique_ptr<AppStore> store;
@@ -115,8 +143,15 @@ struct Bench {
       send("openCard");
     }
     send("selectCard", {{"index", 0}, {"cardId", snapshot()["cards"][0]["id"]}});
-    store->command("setSampleKey", {{"index", 500}, {"sampleId", sampleId}, {"value", 90}});
-    loop.runUntilIdle();
+    std::vector<double> tenCardsMs;
+    for (int i = 0; i < kEdits / 4; ++i) {
+      auto start = Clock::now();
+      store->command("setSampleKey", {{"index", 500}, {"sampleId", sampleId}, {"value", 40 + i % 20}});
+      loop.runUntilIdle();
+      tenCardsMs.push_back(std::chrono::duration<double, std::milli>(updated - start).count());
+    }
+    std::printf("edit to update with 10 open cards: median %.3f ms, p95 %.3f ms\n",
+                percentile(tenCardsMs, 0.5), percentile(tenCardsMs, 0.95));
     std::printf("update size: %zu bytes with 1 open card, %zu bytes with %zu open cards (%.3f x)\n", oneCard,
                 lastUpdate.size(), snapshot()["cards"].size(),
                 static_cast<double>(lastUpdate.size()) / oneCard);

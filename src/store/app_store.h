@@ -15,6 +15,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <set>
@@ -70,6 +71,7 @@ class AppStore {
   bool canSaveSelectedCard() const;
   bool canSaveSelectedCardAs() const;
   bool isSelectedCardIDReserved() const;
+  bool cardHasErrors(const Card& card) const;
   std::optional<std::size_t> indexOfCard(const Card* card) const;
   bool isOpen(const Card* card) const { return indexOfCard(card).has_value(); }
   void selectCard(int index);
@@ -156,6 +158,9 @@ class AppStore {
   std::uint64_t listingsStarted_ = 0;
   std::uint64_t listingInCharge_ = 0;
   std::uint64_t nextObjectId_ = 1;
+  // hasErrors of the open cards, by card id: every edit that can change a card's errors goes through
+  // markModified, which drops the card's entry. The selected card is judged afresh at every snapshot.
+  mutable std::map<std::uint64_t, bool> cardErrorsCache_;
 
   std::uint64_t revision_ = 0;
   bool dirty_ = false;

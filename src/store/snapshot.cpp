@@ -41,14 +41,14 @@ void writeLibraryEntry(JsonWriter& out, const LibraryEntry& entry) {
   out.endObject();
 }
 
-void writeCardSummary(JsonWriter& out, const Card& card) {
+void writeCardSummary(JsonWriter& out, const Card& card, bool hasErrors) {
   out.beginObject();
   out.key("id").value(card.id);
   out.key("tabName").value(card.tabName());
   out.key("ID").value(card.ID);
   out.key("name").value(card.name);
   out.key("isModified").value(card.isModified);
-  out.key("hasErrors").value(card.hasErrors());
+  out.key("hasErrors").value(hasErrors);
   out.key("isIDReserved").value(card.isIDReserved());
   writeOptionalText(out, "idError", card.idError());
   out.endObject();
@@ -114,7 +114,7 @@ std::string AppStore::snapshotJson() const {
   for (const auto& entry : library_) writeLibraryEntry(out, entry);
   out.endArray();
   out.key("cards").beginArray();
-  for (const auto& card : cards_) writeCardSummary(out, *card);
+  for (const auto& card : cards_) writeCardSummary(out, *card, cardHasErrors(*card));
   out.endArray();
   out.key("selectedCardIndex").value(selectedCardIndex_);
   out.key("selectedWaveformIndex").value(selectedWaveformIndex_);

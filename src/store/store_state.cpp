@@ -93,7 +93,18 @@ void AppStore::selectSample(int index) {
   changed();
 }
 
+bool AppStore::cardHasErrors(const Card& card) const {
+  if (&card == selectedCard()) {
+    cardErrorsCache_.erase(card.id);
+    return card.hasErrors();
+  }
+  auto [entry, added] = cardErrorsCache_.try_emplace(card.id, false);
+  if (added) entry->second = card.hasErrors();
+  return entry->second;
+}
+
 void AppStore::markModified(Card& card) {
+  cardErrorsCache_.erase(card.id);
   card.isModified = true;
   changed();
 }
