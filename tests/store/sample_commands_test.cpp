@@ -79,6 +79,9 @@ TEST_F(SampleTest, ASlowDecodeLandsInTheWaveformSelectedWhenItStarted) {
   auto snap = snapshot();
   EXPECT_TRUE(snap["selectedCard"]["waveforms"][0]["samples"].empty());
   EXPECT_EQ(snap["selectedSampleIndex"], -1);
+  // The tab summary of the card that got the sample follows it: its waveform is no longer empty.
+  EXPECT_FALSE(snap["cards"][0]["hasErrors"]);
+  EXPECT_TRUE(snap["cards"][1]["hasErrors"]);
   send("selectCard", {{"index", 0}, {"cardId", first}});
   send("selectWaveform", {{"index", 0}, {"waveformId", waveformId(0)}});
   ASSERT_EQ(samples().size(), 1u);
