@@ -1,11 +1,11 @@
 // The Library tab: which folder is the library folder, and a table of its card files in two groups.
 
 import { Box, Code, Group, ScrollArea, Stack, Table, Text } from "@mantine/core";
-import { useElementSize } from "@mantine/hooks";
 import { LibraryGroupRows } from "../LibraryGroupRows/LibraryGroupRows";
 import { useStore, useStoreActions } from "../store/AppStoreContext";
 import { groupLibrary } from "./libraryGroups";
 import classes from "./LibraryPanel.module.css";
+import { useBoxHeight } from "./useBoxHeight";
 
 const columnCount = 5;
 
@@ -13,7 +13,7 @@ export function LibraryPanel() {
   const library = useStore((s) => s.library);
   const waveformsPath = useStore((s) => s.waveformsPath);
   const { deleteCard } = useStoreActions();
-  const { ref: boxRef, height: boxHeight } = useElementSize();
+  const { ref: boxRef, height: boxHeight } = useBoxHeight<HTMLDivElement>();
   const { presetRoms, cardRoms } = groupLibrary(library);
 
   return (

@@ -1,11 +1,11 @@
-// The window's inner height in CSS pixels: undefined until measured right after mounting, then again on
-// every resize of the window.
+// The window's inner height in CSS pixels: undefined until measured right after mounting (before the first
+// paint), then again on every resize of the window.
 
-import { useEffect, useState } from "react";
+import { useLayoutEffect, useState } from "react";
 
 export function useWindowHeight(): number | undefined {
   const [height, setHeight] = useState<number>();
-  useEffect(() => {
+  useLayoutEffect(() => {
     const measure = () => setHeight(window.innerHeight);
     measure();
     window.addEventListener("resize", measure);
