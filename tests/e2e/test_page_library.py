@@ -7,7 +7,8 @@ import struct
 import subprocess
 import unittest
 
-from selenium.common.exceptions import ElementNotInteractableException, StaleElementReferenceException
+from selenium.common.exceptions import (ElementClickInterceptedException, ElementNotInteractableException,
+                                        StaleElementReferenceException)
 from selenium.webdriver.common.by import By
 
 from harness import EditorTestCase, wait_until
@@ -102,7 +103,7 @@ def click_when_ready(editor, xpath, what):
                 if element.is_displayed() and element.is_enabled():
                     element.click()
                     return True
-            except (ElementNotInteractableException, StaleElementReferenceException):
+            except (ElementClickInterceptedException, ElementNotInteractableException, StaleElementReferenceException):
                 pass
         return False
     wait_until(click, what=what)
