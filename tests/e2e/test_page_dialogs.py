@@ -44,17 +44,16 @@ def click_dialog_button(editor, label):
                      "the dialog's button %r" % label)
 
 
-def visible_windows(editor, name):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % name], env=editor.env,
+def visible_windows(editor):
+    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""], env=editor.env,
                            capture_output=True, text=True, timeout=10)
     return found.stdout.split()
 
 
 def choose_file(editor, path, known_windows):
-    """Types `path` into the file dialog that opened since `known_windows` and accepts it. The host's open
-    dialog carries no title of its own, so it is found as the program's new window; once answered it is
-    hidden, not destroyed."""
-    shown = lambda: [w for w in visible_windows(editor, "vorp-card-editor") if w not in known_windows]
+    """Types `path` into the file dialog that opened since `known_windows` and accepts it. The dialog is
+    found as the new window, whatever its title; once answered it is hidden, not destroyed."""
+    shown = lambda: [w for w in visible_windows(editor) if w not in known_windows]
     dialog = wait_until(shown, what="the file dialog")[0]
     editor.xdotool("windowfocus", "--sync", dialog)
     editor.xdotool("key", "ctrl+l")
@@ -89,7 +88,7 @@ class ImportAndStore(EditorTestCase):
         editor = self.editor
         click_button(editor, "NEW")
         wait_until(lambda: editor.snapshot()["selectedCard"], what="the new card")
-        known = visible_windows(editor, "vorp-card-editor")
+        known = visible_windows(editor)
         click_button(editor, "IMPORT")
         choose_file(editor, self.bank, known)
         return wait_until(lambda: import_rows(editor), what="the waveforms of the bank")
