@@ -70,7 +70,9 @@ Task<std::shared_ptr<const std::vector<Waveform>>> Sf2Cache::waveforms(HostServi
     entry->done = true;
     for (auto waiter : std::exchange(entry->waiters, {})) waiter.resume();
   } else if (!entry->done) {
-    co_await ParseWait{entry->waiters};
+    // Named, not braced inside the co_await: g++ 12 destroys such a temporary twice.
+    ParseWait parse{entry->waiters};
+    co_await parse;
   }
   if (entry->failure) std::rethrow_exception(entry->failure);
   co_return entry->waveforms;
