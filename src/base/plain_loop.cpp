@@ -5,6 +5,11 @@
 namespace vorp {
 
 PlainLoop::~PlainLoop() {
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+  }
+  jobWaiting_.notify_all();
   for (auto& worker : workers_) worker.join();
 }
 
@@ -25,16 +30,26 @@ void PlainLoop::runOnWorker(std::function<void()> work, std::function<void()> do
   {
     std::lock_guard lock(mutex_);
     ++workersBusy_;
+    jobs_.push_back({std::move(work), std::move(done)});
+    if (workers_.size() < workerCount) workers_.emplace_back([this] { runWorker(); });
   }
-  workers_.emplace_back([this, work = std::move(work), done = std::move(done)]() mutable {
-    work();
-    {
-      std::lock_guard lock(mutex_);
-      --workersBusy_;
-      ready_.push_back(std::move(done));
-    }
+  jobWaiting_.notify_one();
+}
+
+void PlainLoop::runWorker() {
+  std::unique_lock lock(mutex_);
+  for (;;) {
+    jobWaiting_.wait(lock, [this] { return stopping_ || !jobs_.empty(); });
+    if (jobs_.empty()) return;
+    Job job = std::move(jobs_.front());
+    jobs_.pop_front();
+    lock.unlock();
+    job.work();
+    lock.lock();
+    --workersBusy_;
+    ready_.push_back(std::move(job.done));
     wake_.notify_all();
-  });
+  }
 }
 
 bool PlainLoop::runOne() {
@@ -70,6 +85,8 @@ bool PlainLoop::runUntil(const std::function<bool()>& done) {
   return true;
 }
 
-void throwStuckTask() { throw std::logic_error("task still waiting when the loop went idle"); }
+void throwStuckTask() {
+  throw std::logic_error("task still waiting when the loop went idle");
+}
 
 }  // namespace vorp

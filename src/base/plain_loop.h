@@ -1,6 +1,6 @@
 // A loop without a window system: runs posted work until nothing is left. Tests and benchmarks drive the
 // logic with it. Timers run on a virtual clock that jumps to the next timer once everything else is idle,
-// so a 10 ms wait takes no real time; worker jobs run on real threads.
+// so a 10 ms wait takes no real time; worker jobs run on a small pool of real threads.
 #pragma once
 
 #include <chrono>
@@ -46,12 +46,22 @@ class PlainLoop final : public Executor {
   T run(Task<T> task);
 
  private:
+  struct Job {
+    std::function<void()> work;
+    std::function<void()> done;
+  };
+  static constexpr std::size_t workerCount = 4;
+
   bool runOne();
+  void runWorker();
 
   std::mutex mutex_;
   std::condition_variable wake_;
+  std::condition_variable jobWaiting_;
   std::deque<std::function<void()>> ready_;
-  std::size_t workersBusy_ = 0;
+  std::deque<Job> jobs_;
+  std::size_t workersBusy_ = 0;  // jobs queued or running
+  bool stopping_ = false;
   std::vector<std::thread> workers_;
   std::multimap<std::chrono::milliseconds, std::function<void()>> timers_;
   std::chrono::milliseconds now_{0};
