@@ -124,7 +124,9 @@ GtkMessageType messageTypeOf(std::string_view kind) {
 Task<std::optional<std::vector<std::string>>> GtkDesktopServices::openFileDialog(OpenDialogOptions options) {
   GtkFileChooserAction action =
       options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
-  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(nullptr, parent_, action, nullptr, nullptr);
+  // The page gives no titles: these are the ones GTK's own programs show.
+  const char* title = options.directory ? "Select Folder" : "Open File";
+  GtkFileChooserNative* chooser = gtk_file_chooser_native_new(title, parent_, action, nullptr, nullptr);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
   gtk_file_chooser_set_select_multiple(GTK_FILE_CHOOSER(chooser), options.multiple);
   if (!options.directory) addFilters(GTK_FILE_CHOOSER(chooser), options.filters);
@@ -136,7 +138,7 @@ Task<std::optional<std::vector<std::string>>> GtkDesktopServices::openFileDialog
 
 Task<std::optional<std::string>> GtkDesktopServices::saveFileDialog(SaveDialogOptions options) {
   GtkFileChooserNative* chooser =
-      gtk_file_chooser_native_new(nullptr, parent_, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
+      gtk_file_chooser_native_new("Save File", parent_, GTK_FILE_CHOOSER_ACTION_SAVE, nullptr, nullptr);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(chooser), TRUE);
   gtk_file_chooser_set_do_overwrite_confirmation(GTK_FILE_CHOOSER(chooser), TRUE);
   addFilters(GTK_FILE_CHOOSER(chooser), options.filters);

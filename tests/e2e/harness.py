@@ -234,6 +234,21 @@ class Editor:
             "  v => done({ok: true, value: v}), e => done({ok: false, value: String(e)}));",
             command, payload if payload is not None else {})
 
+    def start_invoke(self, command, payload=None):
+        """Starts a bridge call without waiting (for one that opens a dialog); read it with invoke_result()."""
+        return self.driver.execute_script(
+            "const id = (window.probeCalls = window.probeCalls || []).length;"
+            "window.probeCalls.push(undefined);"
+            "window.shellBridge.invoke(arguments[0], arguments[1]).then("
+            "  v => window.probeCalls[id] = {ok: true, value: v},"
+            "  e => window.probeCalls[id] = {ok: false, value: String(e)});"
+            "return id;", command, payload if payload is not None else {})
+
+    def invoke_result(self, call, timeout=DEFAULT_WAIT):
+        """The outcome of a call started with start_invoke, once it has completed."""
+        return wait_until(lambda: self.driver.execute_script("return window.probeCalls[arguments[0]]", call),
+                          timeout, what="the call to complete")
+
     def snapshot(self):
         value = self.invoke("store|snapshot")["value"]
         return json.loads(value) if isinstance(value, str) else value
@@ -284,7 +299,7 @@ class Editor:
 
     def answer_file_dialog(self, path, title=None, timeout=DEFAULT_WAIT):
         """Types the path into the open or save dialog (its title is GTK's own) and accepts it; None cancels."""
-        titles = [title] if title else ["Open File", "Save File", "Select Folder", "Open Files"]
+        titles = [title] if title else ["Open File", "Save File", "Select Folder"]
         found = wait_until(lambda: next((t for t in titles if self._search(t)), None), timeout,
                            what="a file dialog")
         self._focus(found, timeout)

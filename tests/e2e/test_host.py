@@ -1,7 +1,6 @@
 """The desktop host end to end: the window, the bridge on the page, refused foreign pages and windows, drops,
 and closing with and without unsaved cards."""
 
-import json
 import subprocess
 import time
 import unittest
@@ -149,6 +148,19 @@ class Closing(EditorTestCase):
         editor.ask_to_close()
         editor.answer_message_box("Unsaved changes", "Yes")
         self.assertEqual(editor.exit_code(), 0)
+
+
+class Dialogs(EditorTestCase):
+    def test_boxes_answer_ok_yes_and_no(self):
+        editor = self.editor
+        call = editor.start_invoke("dialogs|message", {"message": "Card written to library", "title": "Success", "kind": "INFO"})
+        editor.screenshot("message-box", "Success")
+        editor.answer_message_box("Success", "OK")
+        self.assertEqual(editor.invoke_result(call), {"ok": True, "value": None})
+        for button, answer in (("Yes", True), ("No", False)):
+            call = editor.start_invoke("dialogs|ask", {"message": "Overwrite?", "title": "Overwrite card", "kind": "warning"})
+            editor.answer_message_box("Overwrite card", button)
+            self.assertEqual(editor.invoke_result(call), {"ok": True, "value": answer})
 
 
 if __name__ == "__main__":
