@@ -26,6 +26,9 @@ struct RequestCase {
   std::string type;
 };
 
+// Test names show the requested URL.
+void PrintTo(const RequestCase& request, std::ostream* out) { *out << request.url; }
+
 class PageRequestTest : public testing::TestWithParam<RequestCase> {};
 
 TEST_P(PageRequestTest, AnswersWithTheFileAndItsType) {
