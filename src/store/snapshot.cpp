@@ -1,6 +1,7 @@
 // The snapshot: the whole state that the screens read, as JSON text. Other cards go as their tab summary
 // only, so its size follows the selected card; frames never travel.
 #include "base/json_writer.h"
+#include "model/sample_json.h"
 #include "store/app_store.h"
 
 namespace vorp {
@@ -58,16 +59,7 @@ void writeSample(JsonWriter& out, const Sample& sample) {
   out.beginObject();
   out.key("id").value(sample.id);
   out.key("name").value(sample.name);
-  out.key("rate").value(sample.rate);
-  out.key("volume").value(sample.volume);
-  out.key("detune").value(sample.detune);
-  out.key("key").value(sample.key);
-  out.key("highKey").value(sample.highKey);
-  out.key("loopMode").value(sample.loopMode);
-  out.key("start").value(sample.start);
-  out.key("end").value(sample.end);
-  out.key("loopStart").value(sample.loopStart);
-  out.key("loopEnd").value(sample.loopEnd);
+  writeSampleNumbers(out, sample);
   out.key("frameCount").value(sample.frames());
   writeOptionalText(out, "startError", sample.startError());
   writeOptionalText(out, "endError", sample.endError());
