@@ -42,6 +42,20 @@ void dropLastComponent(std::string& output, std::size_t floor) {
   output.resize(cut);
 }
 
+// Calls `visit` with each component from `position` on; runs of separators count as one.
+template <typename Visit>
+void forEachComponent(std::string_view path, std::size_t position, Visit visit) {
+  while (position < path.size()) {
+    if (isSeparator(path[position])) {
+      ++position;
+      continue;
+    }
+    std::size_t end = componentEnd(path, position);
+    visit(path.substr(position, end - position));
+    position = end;
+  }
+}
+
 // "\\?\C:\x" names the same file as "C:\x"; the plain form is the one users and the other services know.
 void dropVerbatimDrive(std::string& output) {
   std::string_view text = output;
@@ -68,22 +82,15 @@ std::string joinPathText(const std::vector<std::string>& parts, PathStyle style)
   if (position < path.size() && isSeparator(path[position])) output += separator;
   const std::size_t floor = output.size();
 
-  while (position < path.size()) {
-    if (isSeparator(path[position])) {
-      ++position;
-      continue;
-    }
-    std::size_t end = componentEnd(path, position);
-    std::string_view component = path.substr(position, end - position);
-    position = end;
-    if (component == ".") continue;
+  forEachComponent(path, position, [&](std::string_view component) {
+    if (component == ".") return;
     if (component == "..") {
       dropLastComponent(output, floor);
-      continue;
+      return;
     }
     if (!output.empty() && !isSeparator(output.back())) output += separator;
     output += component;
-  }
+  });
 
   if (style == PathStyle::windows) dropVerbatimDrive(output);
   if (output.empty()) output.push_back('.');
@@ -93,16 +100,9 @@ std::string joinPathText(const std::vector<std::string>& parts, PathStyle style)
 std::optional<std::string> baseNameText(std::string_view path, PathStyle style) {
   std::size_t position = prefixLength(path, style);
   std::optional<std::string_view> last;
-  while (position < path.size()) {
-    if (isSeparator(path[position])) {
-      ++position;
-      continue;
-    }
-    std::size_t end = componentEnd(path, position);
-    std::string_view component = path.substr(position, end - position);
-    position = end;
+  forEachComponent(path, position, [&](std::string_view component) {
     if (component != ".") last = component;
-  }
+  });
   if (!last || *last == "..") return std::nullopt;
   return std::string(*last);
 }
