@@ -1,6 +1,9 @@
 // Library entries: how card IDs sort into groups and deletability, and the card-image header reader.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string_view>
+
 #include "base/errors.h"
 #include "base/plain_loop.h"
 #include "cardfiles/library_entry.h"
@@ -11,8 +14,10 @@ namespace vorp {
 namespace {
 
 Bytes withMagic(std::initializer_list<std::uint8_t> rest) {
-  Bytes bytes{'V', 'O', 'R', 'P', 'S', 'R', 'O', 'M'};
-  bytes.insert(bytes.end(), rest);
+  // Sized once: growing an 8-byte vector by an initializer list trips a false -Warray-bounds in g++ 12 at -O2.
+  const std::string_view magic = "VORPSROM";
+  Bytes bytes(magic.size() + rest.size());
+  std::copy(rest.begin(), rest.end(), std::copy(magic.begin(), magic.end(), bytes.begin()));
   return bytes;
 }
 
