@@ -14,7 +14,7 @@ namespace vorp {
 namespace {
 
 Bytes withMagic(std::initializer_list<std::uint8_t> rest) {
-  // Sized once: growing an 8-byte vector by an initializer list trips a false -Warray-bounds in g++ 12 at -O2.
+  // Sized once: growing an 8-byte vector by a list trips a false -Warray-bounds in g++ 12 at -O2.
   const std::string_view magic = "VORPSROM";
   Bytes bytes(magic.size() + rest.size());
   std::copy(rest.begin(), rest.end(), std::copy(magic.begin(), magic.end(), bytes.begin()));
