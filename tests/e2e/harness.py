@@ -46,17 +46,21 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 PROGRAM = os.environ.get("VORP_PROGRAM", "")
 ARTEFACTS = os.environ.get("VORP_ARTEFACTS", os.path.join(tempfile.gettempdir(), "vorp-e2e-artefacts"))
 WINDOW_TITLE = "Vorped Card Library Manager"
+FILE_DIALOG_TITLES = ("Open File", "Save File", "Select Folder")
 DEFAULT_WAIT = 20.0
 
 
-def wait_until(condition, timeout=DEFAULT_WAIT, step=0.1, what="condition"):
-    """Polls condition() until it gives a true value, which it returns; fails after timeout seconds."""
+def wait_until(condition, timeout=DEFAULT_WAIT, step=0.1, what="condition", fail=True):
+    """Polls condition() until it gives a true value, which it returns; after timeout seconds it fails, or
+    gives None when fail is False."""
     end = time.monotonic() + timeout
     while True:
         value = condition()
         if value:
             return value
         if time.monotonic() > end:
+            if not fail:
+                return None
             raise AssertionError("timed out after %.0f s waiting for %s" % (timeout, what))
         time.sleep(step)
 
@@ -261,8 +265,9 @@ class Editor:
     def windows_named(self, title):
         return self._search(title)
 
-    def _search(self, title):
-        found = subprocess.run(["xdotool", "search", "--name", "^%s$" % title], env=self.env,
+    def _search(self, title, only_visible=False):
+        shown = ["--onlyvisible"] if only_visible else []
+        found = subprocess.run(["xdotool", "search", *shown, "--name", "^%s$" % title], env=self.env,
                                capture_output=True, text=True, timeout=10)
         return found.stdout.split()
 
@@ -297,20 +302,29 @@ class Editor:
         self.xdotool("key", "--clearmodifiers", keys)
         wait_until(lambda: not self._search(title), timeout, what="the box %r to close" % title)
 
-    def answer_file_dialog(self, path, title=None, timeout=DEFAULT_WAIT):
-        """Types the path into the open or save dialog (its title is GTK's own) and accepts it; None cancels."""
-        titles = [title] if title else ["Open File", "Save File", "Select Folder"]
-        found = wait_until(lambda: next((t for t in titles if self._search(t)), None), timeout,
-                           what="a file dialog")
-        self._focus(found, timeout)
+    def answer_file_dialog(self, path, timeout=DEFAULT_WAIT):
+        """Types `path` into the open file dialog ("Open File", "Save File" or "Select Folder") and accepts it;
+        None cancels it. An answered chooser is hidden, not destroyed, so only shown windows count."""
+        shown = lambda: [w for title in FILE_DIALOG_TITLES for w in self._search(title, only_visible=True)]
+        dialog = wait_until(shown, timeout, what="a file dialog")[0]
+        self.xdotool("windowfocus", "--sync", dialog)
         if path is None:
             self.xdotool("key", "Escape")
             self.xdotool("keyup", "Escape")
-        else:
-            self.xdotool("key", "ctrl+l")
-            self.xdotool("type", "--delay", "10", path)
-            self.xdotool("key", "Return")
-        wait_until(lambda: not self._search(found), timeout, what="the file dialog to close")
+            wait_until(lambda: not shown(), timeout, what="the file dialog to close")
+            return
+        self.xdotool("key", "ctrl+l")
+        # The entry completes a typed prefix of a file name inline ("Song" to "Song.vorpproj"); a last
+        # character that matches nothing, taken back, leaves exactly the path typed.
+        self.xdotool("type", "--delay", "10", path + "|")
+        self.xdotool("key", "BackSpace")
+
+        def accepted():
+            # A first Return can go to the location entry's completion instead of the dialog.
+            if shown():
+                self.xdotool("key", "Return")
+            return wait_until(lambda: not shown(), 3, step=0.2, what="", fail=False)
+        wait_until(accepted, timeout, step=0, what="the file dialog to close")
 
     # The end.
 

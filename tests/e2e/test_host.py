@@ -1,6 +1,7 @@
 """The desktop host end to end: the window, the bridge on the page, refused foreign pages and windows, drops,
 and closing with and without unsaved cards."""
 
+import os
 import subprocess
 import time
 import unittest
@@ -161,6 +162,47 @@ class Dialogs(EditorTestCase):
             call = editor.start_invoke("dialogs|ask", {"message": "Overwrite?", "title": "Overwrite card", "kind": "warning"})
             editor.answer_message_box("Overwrite card", button)
             self.assertEqual(editor.invoke_result(call), {"ok": True, "value": answer})
+
+
+class FileDialogs(EditorTestCase):
+    def setUp(self):
+        super().setUp()
+        self.sounds = os.path.join(self.root, "Sounds")
+        os.makedirs(self.sounds)
+        for name in ("Kick.WAV", "Snare.wav", "notes.txt"):
+            open(os.path.join(self.sounds, name), "wb").close()
+
+    def test_open_gives_the_chosen_file_or_nothing_when_cancelled(self):
+        editor = self.editor
+        options = {"filters": [{"name": "Audio", "extensions": ["wav"]}], "defaultPath": self.sounds}
+        call = editor.start_invoke("dialogs|open", options)
+        editor.window_id("Open File")
+        editor.screenshot("open-dialog", "Open File")  # the filter shows both WAV files, not the text file
+        kick = os.path.join(self.sounds, "Kick.WAV")
+        editor.answer_file_dialog(kick)
+        self.assertEqual(editor.invoke_result(call), {"ok": True, "value": kick})
+
+        call = editor.start_invoke("dialogs|open", options)
+        editor.answer_file_dialog(None)
+        self.assertEqual(editor.invoke_result(call), {"ok": True, "value": None})
+
+    def test_save_adds_the_first_extension_and_asks_before_replacing(self):
+        editor = self.editor
+        options = {"filters": [{"name": "Project", "extensions": ["vorpproj", "json"]}], "defaultPath": self.root}
+        song = os.path.join(self.root, "Song")
+        call = editor.start_invoke("dialogs|save", options)
+        editor.answer_file_dialog(song)
+        self.assertEqual(editor.invoke_result(call), {"ok": True, "value": song + ".vorpproj"})
+
+        open(song + ".vorpproj", "w").close()
+        for button, chosen in (("No", None), ("Yes", song + ".vorpproj")):
+            call = editor.start_invoke("dialogs|save", options)
+            editor.answer_file_dialog(song)
+            editor.window_id("Confirm Save As")
+            if button == "No":
+                editor.screenshot("replace-question", "Confirm Save As")
+            editor.answer_message_box("Confirm Save As", button)
+            self.assertEqual(editor.invoke_result(call), {"ok": True, "value": chosen})
 
 
 if __name__ == "__main__":

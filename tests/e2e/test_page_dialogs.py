@@ -2,8 +2,6 @@
 storing a card into the library behind the busy dialog."""
 
 import os
-import subprocess
-import time
 import unittest
 
 from selenium.webdriver.common.by import By
@@ -44,37 +42,6 @@ def click_dialog_button(editor, label):
                      "the dialog's button %r" % label)
 
 
-def visible_windows(editor):
-    found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", ""], env=editor.env,
-                           capture_output=True, text=True, timeout=10)
-    return found.stdout.split()
-
-
-def choose_file(editor, path, known_windows):
-    """Types `path` into the file dialog that opened since `known_windows` and accepts it. The dialog is
-    found as the new window, whatever its title; once answered it is hidden, not destroyed."""
-    shown = lambda: [w for w in visible_windows(editor) if w not in known_windows]
-    dialog = wait_until(shown, what="the file dialog")[0]
-    editor.xdotool("windowfocus", "--sync", dialog)
-    editor.xdotool("key", "ctrl+l")
-    editor.xdotool("type", "--delay", "10", path)
-
-    def accepted():
-        # A first Return can go to the location entry's completion instead of the dialog.
-        editor.xdotool("key", "Return")
-        return wait_for(lambda: not shown(), 3)
-    wait_until(accepted, step=0.5, what="the file dialog to close")
-
-
-def wait_for(condition, seconds):
-    end = time.monotonic() + seconds
-    while time.monotonic() < end:
-        if condition():
-            return True
-        time.sleep(0.2)
-    return False
-
-
 class ImportAndStore(EditorTestCase):
     def setUp(self):
         super().setUp()
@@ -88,9 +55,8 @@ class ImportAndStore(EditorTestCase):
         editor = self.editor
         click_button(editor, "NEW")
         wait_until(lambda: editor.snapshot()["selectedCard"], what="the new card")
-        known = visible_windows(editor)
         click_button(editor, "IMPORT")
-        choose_file(editor, self.bank, known)
+        editor.answer_file_dialog(self.bank)
         return wait_until(lambda: import_rows(editor), what="the waveforms of the bank")
 
     def test_import_offers_the_waveforms_without_errors_and_adds_the_ticked_ones(self):
