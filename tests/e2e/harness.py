@@ -287,6 +287,17 @@ class Editor:
                        timeout=30)
         return path
 
+    def element_screenshot(self, element, label):
+        """Saves a PNG of one element of the page, cut from the window's (the driver's own element shots
+        leave canvases black), as <artefacts>/<test>-<label>.png and gives its path."""
+        path = self.screenshot(label)
+        box = self.driver.execute_script(
+            "const r = arguments[0].getBoundingClientRect(), k = devicePixelRatio;"
+            "return [r.width * k, r.height * k, r.left * k, r.top * k].map(Math.round);", element)
+        subprocess.run(["convert", path, "-crop", "%dx%d+%d+%d" % tuple(box), "+repage", path], check=True,
+                       timeout=30)
+        return path
+
     # Native dialogs, answered with the keyboard.
 
     def _focus(self, title, timeout):
