@@ -44,6 +44,7 @@ from selenium.webdriver.support.ui import WebDriverWait
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 PROGRAM = os.environ.get("VORP_PROGRAM", "")
+PROBE_PROGRAM = os.environ.get("VORP_PROBE_PROGRAM", "")  # the host showing a probe page of the tests
 ARTEFACTS = os.environ.get("VORP_ARTEFACTS", os.path.join(tempfile.gettempdir(), "vorp-e2e-artefacts"))
 WINDOW_TITLE = "Vorped Card Library Manager"
 FILE_DIALOG_TITLES = ("Open File", "Save File", "Select Folder")
@@ -184,13 +185,13 @@ def ask_window_to_close(display, window_id):
 class Editor:
     """The running editor and the WebDriver session on its page."""
 
-    def __init__(self, profile, display, run_folder, name):
+    def __init__(self, profile, display, run_folder, name, program=PROGRAM):
         self.profile = profile
         self.display = display
         self.run_folder = run_folder
         self.name = name
         self.env = profile.environment(display.name)
-        self.env["VORP_PROGRAM"] = PROGRAM
+        self.env["VORP_PROGRAM"] = program
         self.env["VORP_RUN_FOLDER"] = run_folder
         options = webdriver.WebKitGTKOptions()
         options.binary_location = os.path.join(HERE, "record_exit.sh")
@@ -376,15 +377,16 @@ class EditorTestCase(unittest.TestCase):
     settings = "library"    # "library" names the profile's library folder; None writes no settings file
     library_files = None    # {name: bytes or text} placed in the library folder
     editor_settings = None  # the editor's own settings record, when given
+    program = PROGRAM       # PROBE_PROGRAM for the host with the probe page
 
     def setUp(self):
-        if not PROGRAM:
-            self.skipTest("VORP_PROGRAM is not set")
+        if not self.program:
+            self.skipTest("the program to run is not set (VORP_PROGRAM, VORP_PROBE_PROGRAM)")
         self.root = tempfile.mkdtemp(prefix="vorp-e2e-")
         self.display = Display()
         self.addCleanup(self._clean_up)
         self.profile = Profile(self.root, self.settings, self.library_files, self.editor_settings)
-        self.editor = Editor(self.profile, self.display, self.root, self.id().split(".")[-1])
+        self.editor = Editor(self.profile, self.display, self.root, self.id().split(".")[-1], self.program)
 
     def _clean_up(self):
         if getattr(self, "editor", None):

@@ -6,7 +6,7 @@ import subprocess
 import time
 import unittest
 
-from harness import WINDOW_TITLE, EditorTestCase, wait_until
+from harness import PROBE_PROGRAM, WINDOW_TITLE, EditorTestCase, wait_until
 
 
 def window_hints(editor):
@@ -62,6 +62,15 @@ class Window(EditorTestCase):
         self.assertEqual(answer, {"ok": False, "value": "Command files|mkdir not allowed by ACL"})
         answer = self.editor.invoke("dialogs|confirm", {"message": "?"})
         self.assertEqual(answer["value"], "Command dialogs|confirm not allowed by ACL")
+
+
+class FirstScript(EditorTestCase):
+    program = PROBE_PROGRAM  # the same host showing a page whose first script notes what it found
+
+    def test_finds_the_bridge_and_os_facts_already_there(self):
+        seen = self.editor.driver.execute_script("return window.seenByFirstScript")
+        self.assertEqual(seen, {"bridge": "object", "invoke": "function", "osFacts": "linux"})
+        self.assertEqual(self.editor.invoke("paths|home_dir"), {"ok": True, "value": self.profile.home})
 
 
 FOREIGN_ATTEMPT = """
