@@ -1,8 +1,10 @@
 // The fields of the selected sample: its drawing, source, rate, keys, detune, positions and loop mode,
-// and DELETE SAMPLE. Every edit is one store command with the sample's index and id.
+// and DELETE SAMPLE. Every edit is one store command with the sample's index and id. The parts are
+// memoised on plain values, so an edit renders again only the parts that show what it changed.
 
 import { Button, Group, NumberInput, Stack, Text, TextInput } from "@mantine/core";
 import { IconTrash } from "@tabler/icons-react";
+import { memo } from "react";
 import { useStoreActions } from "../store/AppStoreContext";
 import type { SampleView } from "../store/snapshot";
 import { keyOptions } from "../WaveformDetails/noteNames";
@@ -37,10 +39,18 @@ export function SampleEditor({ sample, i }: SampleEditorProps) {
 
   return (
     <Stack gap={16} align="stretch">
-      <WaveformView sample={sample} />
-      <TextInput label="Source" readOnly value={sample.sourceLabel} />
+      <WaveformView
+        sampleId={sample.id}
+        frameCount={frames}
+        start={sample.start}
+        end={sample.end}
+        loopStart={sample.loopStart}
+        loopEnd={sample.loopEnd}
+        loopMode={sample.loopMode}
+      />
+      <SourceField text={sample.sourceLabel} />
       <Group align="stretch" className={classes.fieldRow}>
-        <NumberInput label="Sample rate" w={150} readOnly hideControls value={sample.rate === null ? "" : Math.round(sample.rate)} />
+        <RateField rate={sample.rate} />
         <SampleSelect label="Key" data={keyOptions} value={sample.key} setter={actions.setSampleKey} {...target} />
         <SampleSelect label="High Key" data={keyOptions} value={sample.highKey} setter={actions.setSampleHighKey} {...target} />
         <SampleNumberField
@@ -53,7 +63,7 @@ export function SampleEditor({ sample, i }: SampleEditorProps) {
           setter={actions.setSampleDetune}
           {...target}
         />
-        <Text className={classes.cents}>{centsText(sample.detune ?? 0)}</Text>
+        <CentsText detune={sample.detune} />
       </Group>
       <Group align="stretch" className={classes.fieldRow}>
         <SampleNumberField
@@ -104,9 +114,33 @@ export function SampleEditor({ sample, i }: SampleEditorProps) {
         />
         <SampleSelect label="Loop Mode" data={loopModeOptions} value={sample.loopMode} setter={actions.setSampleLoopMode} {...target} />
       </Group>
-      <Button mt={21} w={160} leftSection={<IconTrash size={18} />} onClick={() => actions.deleteSample(i, sample.id)}>
-        DELETE SAMPLE
-      </Button>
+      <DeleteSampleButton {...target} onDelete={actions.deleteSample} />
     </Stack>
   );
 }
+
+const SourceField = memo(function SourceField({ text }: { text: string }) {
+  return <TextInput label="Source" readOnly value={text} />;
+});
+
+const RateField = memo(function RateField({ rate }: { rate: number | null }) {
+  return <NumberInput label="Sample rate" w={150} readOnly hideControls value={rate === null ? "" : Math.round(rate)} />;
+});
+
+const CentsText = memo(function CentsText({ detune }: { detune: number | null }) {
+  return <Text className={classes.cents}>{centsText(detune ?? 0)}</Text>;
+});
+
+interface DeleteSampleButtonProps {
+  index: number;
+  sampleId: number;
+  onDelete(index: number, sampleId: number): void;
+}
+
+const DeleteSampleButton = memo(function DeleteSampleButton({ index, sampleId, onDelete }: DeleteSampleButtonProps) {
+  return (
+    <Button mt={21} w={160} leftSection={<IconTrash size={18} />} onClick={() => onDelete(index, sampleId)}>
+      DELETE SAMPLE
+    </Button>
+  );
+});

@@ -1,10 +1,10 @@
 // The drawing of one sample: its frames as column extremes from the store, its sections and markers. It
-// draws again only when its width, the sample, its frames' answer or its positions and loop mode change.
+// draws again only when its width, the sample, its frames' answer or its positions and loop mode change;
+// memoised, so an edit of another field of the sample does not render it again.
 
-import { useEffect, useRef, useState } from "react";
+import { memo, useEffect, useRef, useState } from "react";
 import { invokeHost } from "../store/bridge";
 import { logInfo } from "../store/logInfo";
-import type { SampleView } from "../store/snapshot";
 import { drawWaveform } from "./drawWaveform";
 import { createSampleColumnsCache, type SampleColumns } from "./sampleColumns";
 import { useBoxWidth } from "./useBoxWidth";
@@ -13,12 +13,29 @@ import classes from "./WaveformView.module.css";
 const height = 100;
 const background = "#171717";
 
-export function WaveformView({ sample }: { sample: SampleView }) {
+export interface WaveformViewProps {
+  sampleId: number;
+  frameCount: number;
+  start: number | null;
+  end: number | null;
+  loopStart: number | null;
+  loopEnd: number | null;
+  loopMode: number | null;
+}
+
+export const WaveformView = memo(function WaveformView({
+  sampleId,
+  frameCount,
+  start,
+  end,
+  loopStart,
+  loopEnd,
+  loopMode,
+}: WaveformViewProps) {
   const box = useRef<HTMLDivElement>(null);
   const canvas = useRef<HTMLCanvasElement>(null);
   const width = useBoxWidth(box);
-  const columns = useSampleColumns(sample.id, width, sample.frameCount);
-  const { start, end, loopStart, loopEnd, loopMode, frameCount } = sample;
+  const columns = useSampleColumns(sampleId, width, frameCount);
 
   useEffect(() => {
     const element = canvas.current;
@@ -49,7 +66,7 @@ export function WaveformView({ sample }: { sample: SampleView }) {
       <canvas ref={canvas} className={classes.canvas} />
     </div>
   );
-}
+});
 
 /** The store's column extremes of the sample at this width, once they have arrived. */
 function useSampleColumns(sampleId: number, width: number | undefined, frameCount: number): SampleColumns | undefined {
