@@ -7,10 +7,6 @@ export function selectCardSummary(s: Snapshot): CardSummary | undefined {
   return s.selectedCard ? s.cards[s.selectedCardIndex] : undefined;
 }
 
-export function selectWaveforms(s: Snapshot): WaveformView[] | undefined {
-  return s.selectedCard?.waveforms;
-}
-
 export function selectSelectedWaveform(s: Snapshot): WaveformView | undefined {
   return s.selectedCard?.waveforms[s.selectedWaveformIndex];
 }

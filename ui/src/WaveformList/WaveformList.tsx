@@ -3,19 +3,19 @@
 import { List, Text } from "@mantine/core";
 import clsx from "clsx";
 import { useCallback, useEffect, useRef, useState } from "react";
-import { selectWaveforms } from "../CardEditor/cardSelection";
 import { useStore, useStoreActions } from "../store/AppStoreContext";
-import type { Snapshot, WaveformView } from "../store/snapshot";
+import type { Snapshot } from "../store/snapshot";
 import { DeleteWaveformDialog } from "./DeleteWaveformDialog";
 import { type DragStep, noDrag, pressRow, releaseElsewhere, releaseOnRow } from "./dragRule";
 import { RenameWaveformDialog } from "./RenameWaveformDialog";
 import classes from "./WaveformList.module.css";
 import { WaveformListItem } from "./WaveformListItem";
+import { sameWaveformRows, selectWaveformRows, type WaveformRow } from "./waveformRows";
 
 const selectSelectedIndex = (s: Snapshot) => s.selectedWaveformIndex;
 
 export function WaveformList() {
-  const waveforms = useStore(selectWaveforms);
+  const waveforms = useStore(selectWaveformRows, sameWaveformRows);
   const selectedIndex = useStore(selectSelectedIndex);
   const actions = useStoreActions();
   const [dragSource, setDragSource] = useState(noDrag);
@@ -65,7 +65,7 @@ export function WaveformList() {
     [actions],
   );
 
-  const withSelected = (act: (index: number, waveform: WaveformView) => void) => {
+  const withSelected = (act: (index: number, waveform: WaveformRow) => void) => {
     const { waveforms: list, selectedIndex: index } = latest.current;
     const waveform = list?.[index];
     if (waveform) act(index, waveform);
