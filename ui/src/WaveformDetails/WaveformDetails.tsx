@@ -8,7 +8,7 @@ import { SampleEditor } from "../SampleEditor/SampleEditor";
 import { useStore, useStoreActions } from "../store/AppStoreContext";
 import type { Snapshot } from "../store/snapshot";
 import classes from "./WaveformDetails.module.css";
-import { ZoneRow } from "./ZoneRow";
+import { ZoneList } from "./ZoneList";
 
 const selectSampleIndex = (s: Snapshot) => s.selectedSampleIndex;
 
@@ -34,18 +34,7 @@ export function WaveformDetails() {
           {selected && <SampleEditor sample={selected} i={selectedIndex} />}
           <Divider my={30} />
           <Title order={2}>Samples</Title>
-          <ul className={classes.zoneList}>
-            {samples.map((sample, index) => (
-              <ZoneRow
-                key={sample.id}
-                sample={sample}
-                index={index}
-                lowKey={waveform.sampleLowKeys[index]}
-                isSelected={index === selectedIndex}
-                onSelect={onSelect}
-              />
-            ))}
-          </ul>
+          <ZoneList samples={samples} lowKeys={waveform.sampleLowKeys} selectedIndex={selectedIndex} onSelect={onSelect} />
         </Stack>
       )}
     </Stack>

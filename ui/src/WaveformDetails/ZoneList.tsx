@@ -1,0 +1,50 @@
+// The list of a waveform's samples, one row per key zone, rendered in memoised chunks of rows.
+
+import { memo } from "react";
+import type { SampleView } from "../store/snapshot";
+import classes from "./WaveformDetails.module.css";
+import { type ZoneChunkProps, sameZoneChunk, zoneChunkRanges } from "./zoneChunks";
+import { ZoneRow } from "./ZoneRow";
+
+interface ZoneListProps {
+  samples: readonly SampleView[];
+  lowKeys: readonly number[];
+  selectedIndex: number;
+  onSelect(index: number): void;
+}
+
+export function ZoneList({ samples, lowKeys, selectedIndex, onSelect }: ZoneListProps) {
+  return (
+    <ul className={classes.zoneList}>
+      {zoneChunkRanges(samples.length).map(({ start, end }) => (
+        <ZoneChunk
+          key={start}
+          samples={samples}
+          lowKeys={lowKeys}
+          start={start}
+          end={end}
+          selectedIndex={selectedIndex}
+          onSelect={onSelect}
+        />
+      ))}
+    </ul>
+  );
+}
+
+const ZoneChunk = memo(function ZoneChunk({ samples, lowKeys, start, end, selectedIndex, onSelect }: ZoneChunkProps) {
+  const rows = [];
+  for (let index = start; index < end; index++) {
+    const sample = samples[index]!;
+    rows.push(
+      <ZoneRow
+        key={sample.id}
+        sample={sample}
+        index={index}
+        lowKey={lowKeys[index]}
+        isSelected={index === selectedIndex}
+        onSelect={onSelect}
+      />,
+    );
+  }
+  return <>{rows}</>;
+}, sameZoneChunk);
