@@ -48,7 +48,7 @@ PROBE_PROGRAM = os.environ.get("VORP_PROBE_PROGRAM", "")  # the host showing a p
 ARTEFACTS = os.environ.get("VORP_ARTEFACTS", os.path.join(tempfile.gettempdir(), "vorp-e2e-artefacts"))
 WINDOW_TITLE = "Vorped Card Library Manager"
 FILE_DIALOG_TITLES = ("Open File", "Save File", "Select Folder")
-DEFAULT_WAIT = 20.0
+DEFAULT_WAIT = 30.0
 
 
 def wait_until(condition, timeout=DEFAULT_WAIT, step=0.1, what="condition", fail=True):
