@@ -281,11 +281,13 @@ class Editor:
 
     def screenshot(self, label, title=WINDOW_TITLE):
         """Saves a PNG of the window as <artefacts>/<test>-<label>.png and gives its path."""
+        time.sleep(0.05)  # let the view draw the last change
+        return self._save_window(self.window_id(title), label)
+
+    def _save_window(self, window, label):
         os.makedirs(ARTEFACTS, exist_ok=True)
         path = os.path.join(ARTEFACTS, "%s-%s.png" % (self.name, label))
-        time.sleep(0.05)  # let the view draw the last change
-        subprocess.run(["import", "-window", str(self.window_id(title)), path], env=self.env, check=True,
-                       timeout=30)
+        subprocess.run(["import", "-window", str(window), path], env=self.env, check=True, timeout=30)
         return path
 
     def element_screenshot(self, element, label):
@@ -325,18 +327,31 @@ class Editor:
             self.xdotool("keyup", "Escape")
             wait_until(lambda: not shown(), timeout, what="the file dialog to close")
             return
-        self.xdotool("key", "ctrl+l")
-        # The entry completes a typed prefix of a file name inline ("Song" to "Song.vorpproj"); a last
-        # character that matches nothing, taken back, leaves exactly the path typed.
-        self.xdotool("type", "--delay", "10", path + "|")
-        self.xdotool("key", "BackSpace")
 
         def accepted():
-            # A first Return can go to the location entry's completion instead of the dialog.
-            if shown():
+            # Typed again on each try: keys that came while the dialog was still filling its list can be lost.
+            if not shown():
+                return True
+            self.xdotool("windowfocus", "--sync", dialog)
+            self.xdotool("key", "ctrl+l")
+            self.xdotool("key", "ctrl+a")
+            # The entry completes a typed prefix of a file name inline ("Song" to "Song.vorpproj"); a last
+            # character that matches nothing, taken back, leaves exactly the path typed.
+            self.xdotool("type", "--delay", "10", path + "|")
+            self.xdotool("key", "BackSpace")
+            for _ in range(2):  # a first Return can go to the entry's completion list instead of the dialog
+                if not shown():
+                    return True
                 self.xdotool("key", "Return")
-            return wait_until(lambda: not shown(), 3, step=0.2, what="", fail=False)
-        wait_until(accepted, timeout, step=0, what="the file dialog to close")
+                if wait_until(lambda: not shown(), 3, step=0.2, fail=False):
+                    return True
+            return False
+        try:
+            wait_until(accepted, timeout, step=0, what="the file dialog to close")
+        except AssertionError:
+            for window in shown():
+                self._save_window(window, "file-dialog-left-open-%s" % window)
+            raise
 
     # The end.
 
