@@ -8,6 +8,7 @@
 #include "cardfiles/byte_pairs.h"
 #include "cardfiles/card_dump.h"
 #include "cardfiles/card_title.h"
+#include "support/failure_of.h"
 #include "support/scripted_services.h"
 #include "support/temp_dir.h"
 
@@ -15,15 +16,6 @@ namespace vorp {
 namespace {
 
 const std::string truncated = "Invalid card dump (truncated)";
-
-std::string failureOf(const std::function<void()>& read) {
-  try {
-    read();
-  } catch (const VorpError& error) {
-    return error.what();
-  }
-  return "no failure";
-}
 
 TEST(SwapBytePairs, ExchangesEveryPairAndKeepsAnOddLastByte) {
   EXPECT_EQ(swapBytePairs(Bytes{1, 2, 3, 4, 5}), (Bytes{2, 1, 4, 3, 5}));
@@ -94,7 +86,7 @@ TEST(ParseCardDumpHeader, FailsForAFileShorterThanTheHeader) {
   Bytes dump = CardDumpBuilder().bytes();
   for (std::size_t size : {0, 9, 13, 23}) {
     Bytes cut(dump.begin(), dump.begin() + static_cast<std::ptrdiff_t>(size));
-    EXPECT_EQ(failureOf([&] { parseCardDumpHeader(cut, "x.bin"); }), truncated) << size;
+    EXPECT_EQ(errorMessageOf([&] { parseCardDumpHeader(cut, "x.bin"); }), truncated) << size;
   }
   Bytes header(dump.begin(), dump.begin() + 24);
   EXPECT_EQ(parseCardDumpHeader(header, "x.bin").cardName, "MYCARD    ");
@@ -242,7 +234,7 @@ TEST(ParseCardDump, FailsWhereTheFileEndsEarly) {
   };
   for (const Case& c : cases) {
     Bytes cut(dump.begin(), dump.begin() + static_cast<std::ptrdiff_t>(c.size));
-    EXPECT_EQ(failureOf([&] { parseCardDump(cut, "x.bin"); }), truncated) << c.what;
+    EXPECT_EQ(errorMessageOf([&] { parseCardDump(cut, "x.bin"); }), truncated) << c.what;
   }
   EXPECT_EQ(parseCardDump(dump, "x.bin").waveforms[0].samples[1].frames(), 100u);
 }
@@ -250,20 +242,20 @@ TEST(ParseCardDump, FailsWhereTheFileEndsEarly) {
 TEST(ParseCardDump, FailsForAddressesPastTheEnd) {
   DumpWaveform waveform;
   waveform.samples = {{.frames = {}, .addresses = DumpAddresses{0x7FFFFF, 0x7FFFFF, 0x7FFFFF, 0xFFFFFF}}};
-  EXPECT_EQ(failureOf([&] { parseCardDump(CardDumpBuilder().waveform(waveform).bytes(), "x.bin"); }),
+  EXPECT_EQ(errorMessageOf([&] { parseCardDump(CardDumpBuilder().waveform(waveform).bytes(), "x.bin"); }),
             truncated);
 
   Bytes dump = CardDumpBuilder().waveform({.samples = {{.frames = {1}}}}).bytes();
   // The table entry's address (bytes 33 to 35 of the view) points far past the end.
   Bytes view = swapBytePairs(dump);
   view[33] = 0x7F;
-  EXPECT_EQ(failureOf([&] { parseCardDump(swapBytePairs(view), "x.bin"); }), truncated);
+  EXPECT_EQ(errorMessageOf([&] { parseCardDump(swapBytePairs(view), "x.bin"); }), truncated);
 }
 
 TEST(ParseCardDump, FailsForAnEndAddressBelowTheStart) {
   DumpWaveform waveform;
   waveform.samples = {{.frames = {1, 2, 3}, .addresses = DumpAddresses{0x900, 0x900, 0x900, 0x8FF}}};
-  EXPECT_EQ(failureOf([&] { parseCardDump(CardDumpBuilder().waveform(waveform).bytes(), "x.bin"); }),
+  EXPECT_EQ(errorMessageOf([&] { parseCardDump(CardDumpBuilder().waveform(waveform).bytes(), "x.bin"); }),
             "Invalid card dump (a sample ends before its start)");
 }
 

@@ -7,6 +7,7 @@
 #include "base/errors.h"
 #include "base/plain_loop.h"
 #include "cardfiles/library_entry.h"
+#include "support/failure_of.h"
 #include "support/scripted_services.h"
 #include "support/temp_dir.h"
 
@@ -22,12 +23,7 @@ Bytes withMagic(std::initializer_list<std::uint8_t> rest) {
 }
 
 std::string failureOf(const Bytes& bytes) {
-  try {
-    parseCardImageHeader(bytes);
-  } catch (const VorpError& error) {
-    return error.what();
-  }
-  return "no failure";
+  return errorMessageOf([&] { parseCardImageHeader(bytes); });
 }
 
 TEST(LibraryEntry, GroupsAndDeletionFollowTheCardID) {

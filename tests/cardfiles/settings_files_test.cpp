@@ -9,6 +9,7 @@
 #include "base/errors.h"
 #include "base/plain_loop.h"
 #include "cardfiles/settings_files.h"
+#include "support/failure_of.h"
 #include "support/scripted_services.h"
 #include "support/temp_dir.h"
 
@@ -52,12 +53,7 @@ TEST(SettingsPaths, AnUnknownPlatformHasNone) {
   PlainLoop loop;
   ScriptedServices services(loop, {.homeDir = "/home/u", .platform = "freebsd"});
   auto failure = [&](Task<std::string> path) {
-    try {
-      loop.run(std::move(path));
-    } catch (const VorpError& error) {
-      return std::string(error.what());
-    }
-    return std::string("no failure");
+    return errorMessageOf([&] { return loop.run(std::move(path)); });
   };
   EXPECT_EQ(failure(instrumentSettingsPath(services)), "Unsupported platform");
   EXPECT_EQ(failure(editorSettingsPath(services)), "Unsupported platform");

@@ -10,6 +10,7 @@
 #include "base/plain_loop.h"
 #include "import/audio_file.h"
 #include "import/wav_builder.h"
+#include "support/failure_of.h"
 #include "support/scripted_services.h"
 #include "support/temp_dir.h"
 
@@ -21,12 +22,7 @@ class LoadAudioFile : public testing::Test {
   DecodedAudio load(const std::string& path) { return loop.run(loadAudioFile(services, path)); }
 
   std::string failureOf(const std::string& path) {
-    try {
-      load(path);
-    } catch (...) {
-      return failureText(std::current_exception());
-    }
-    return "(no failure)";
+    return failureTextOf([&] { load(path); });
   }
 
   PlainLoop loop;

@@ -13,6 +13,7 @@
 #include "base/errors.h"
 #include "import/audio_file.h"
 #include "import/wav_builder.h"
+#include "support/failure_of.h"
 
 namespace vorp {
 namespace {
@@ -105,12 +106,7 @@ FrameValues asFrames(const std::vector<FLAC__int32>& values) {
 }
 
 std::string failureOf(const Bytes& file) {
-  try {
-    decodeFlac(file);
-  } catch (const VorpError& error) {
-    return error.what();
-  }
-  return "(no failure)";
+  return errorMessageOf([&] { decodeFlac(file); });
 }
 
 struct DecodedCase {

@@ -8,6 +8,7 @@
 #include "import/multisample_file.h"
 #include "import/sf2_builder.h"
 #include "import/wav_builder.h"
+#include "support/failure_of.h"
 #include "support/scripted_services.h"
 #include "support/temp_dir.h"
 
@@ -21,12 +22,7 @@ class LoadMultisampleFile : public testing::Test {
   }
 
   std::string failureOf(const std::string& path) {
-    try {
-      load(path);
-    } catch (...) {
-      return failureText(std::current_exception());
-    }
-    return "(no failure)";
+    return failureTextOf([&] { load(path); });
   }
 
   Bytes bank() const {

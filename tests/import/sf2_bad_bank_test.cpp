@@ -5,6 +5,7 @@
 #include "base/errors.h"
 #include "import/multisample_file.h"
 #include "import/sf2_builder.h"
+#include "support/failure_of.h"
 
 namespace vorp {
 namespace {
@@ -19,12 +20,7 @@ using test::SfBytes;
 namespace gen = test::gen;
 
 std::string failureOf(const SfBytes& bytes) {
-  try {
-    readSf2("/b.sf2", bytes);
-  } catch (const VorpError& error) {
-    return error.what();
-  }
-  return "no failure";
+  return errorMessageOf([&] { readSf2("/b.sf2", bytes); });
 }
 
 Sf2Builder oneInstrument() {

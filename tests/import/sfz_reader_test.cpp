@@ -9,6 +9,7 @@
 #include "base/plain_loop.h"
 #include "import/sfz_reader.h"
 #include "import/wav_builder.h"
+#include "support/failure_of.h"
 #include "support/scripted_services.h"
 #include "support/temp_dir.h"
 
@@ -29,12 +30,7 @@ class SfzReaderTest : public testing::Test {
   Waveform read(const std::string& path) { return loop.run(readSfz(services, path)); }
 
   std::string failureOf(const std::string& path) {
-    try {
-      read(path);
-    } catch (...) {
-      return failureText(std::current_exception());
-    }
-    return "(no failure)";
+    return failureTextOf([&] { read(path); });
   }
 
   // A sample file of `frames` frames; its rate tells which file a sample came from.

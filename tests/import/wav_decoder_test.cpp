@@ -11,6 +11,7 @@
 #include "base/errors.h"
 #include "import/audio_file.h"
 #include "import/wav_builder.h"
+#include "support/failure_of.h"
 
 namespace vorp {
 namespace {
@@ -18,12 +19,7 @@ namespace {
 using FrameValues = std::vector<std::int16_t>;
 
 std::string failureOf(const Bytes& file) {
-  try {
-    decodeWav(file);
-  } catch (const VorpError& error) {
-    return error.what();
-  }
-  return "(no failure)";
+  return errorMessageOf([&] { decodeWav(file); });
 }
 
 struct AcceptedCase {
