@@ -86,6 +86,8 @@ class AppStore {
   void log(std::string message) const;
   std::optional<std::string> defaultPath(const char* key) const;
   void rememberPath(const char* key, const std::string& path);
+  Task<std::optional<std::string>> chooseFileToLoad(const char* key, const FileFilter& filter,
+                                                    std::string_view what);
   void startBackground(std::string what, Task<void> task);
 
   // Start-up and the library listing (startup.cpp).

@@ -26,13 +26,7 @@ void sortByHighKey(Waveform& waveform) {
   std::stable_sort(waveform.samples.begin(), waveform.samples.end(), lowerHighKey);
 }
 
-// Built outside the coroutine: g++ 12 cannot keep an initializer list alive across a co_await.
-OpenDialogOptions audioDialog(std::optional<std::string> defaultPath) {
-  return {.multiple = false,
-          .directory = false,
-          .defaultPath = std::move(defaultPath),
-          .filters = std::vector<FileFilter>{{"Audio files", {"wav", "flac"}}}};
-}
+const FileFilter audioFiles{"Audio files", {"wav", "flac"}};
 
 Waveform* findWaveform(Card& card, std::uint64_t id) {
   auto found = std::find_if(card.waveforms.begin(), card.waveforms.end(),
@@ -49,17 +43,10 @@ Task<void> AppStore::loadSample() {
   auto card = cards_[selectedCardIndex_];
   auto waveformId = waveform->id;
 
-  std::optional<std::vector<std::string>> chosen;
-  try {
-    auto dialog = audioDialog(defaultPath("SamplePath"));
-    chosen = co_await services_.openFileDialog(std::move(dialog));
-  } catch (...) {
-    log("the audio file dialog failed: " + failureText(std::current_exception()));
-    co_return;
-  }
-  if (!chosen || chosen->empty()) co_return;
-  auto path = chosen->front();
-  rememberPath("SamplePath", path);
+  Task<std::optional<std::string>> choosing = chooseFileToLoad("SamplePath", audioFiles, "audio file");
+  auto chosen = co_await std::move(choosing);
+  if (!chosen) co_return;
+  auto path = std::move(*chosen);
 
   std::exception_ptr failure;
   try {

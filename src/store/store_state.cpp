@@ -9,6 +9,14 @@ namespace vorp {
 
 namespace {
 
+// Built outside the coroutine: g++ 12 cannot keep an initializer list alive across a co_await.
+OpenDialogOptions oneFileDialog(std::optional<std::string> defaultPath, const FileFilter& filter) {
+  return {.multiple = false,
+          .directory = false,
+          .defaultPath = std::move(defaultPath),
+          .filters = std::vector<FileFilter>{filter}};
+}
+
 std::function<double()> randomCardIDs() {
   auto engine = std::make_shared<std::mt19937>(std::random_device{}());
   return [engine] { return static_cast<double>(std::uniform_int_distribution<int>(1000, 65535)(*engine)); };
@@ -164,6 +172,23 @@ void AppStore::rememberPath(const char* key, const std::string& path) {
   if (!appData_ || !appData_->is_object()) return;
   (*appData_)[key] = path;
   startBackground("saving the editor settings", saveEditorSettings(services_, *appData_));
+}
+
+// One file of `filter` chosen where the last one under `key` was, and remembered there; none when the user
+// cancels. A dialog that fails is logged and counts as cancelled.
+Task<std::optional<std::string>> AppStore::chooseFileToLoad(const char* key, const FileFilter& filter,
+                                                            std::string_view what) {
+  std::optional<std::vector<std::string>> chosen;
+  try {
+    auto dialog = oneFileDialog(defaultPath(key), filter);
+    chosen = co_await services_.openFileDialog(std::move(dialog));
+  } catch (...) {
+    log("the " + std::string(what) + " dialog failed: " + failureText(std::current_exception()));
+    co_return std::nullopt;
+  }
+  if (!chosen || chosen->empty()) co_return std::nullopt;
+  rememberPath(key, chosen->front());
+  co_return chosen->front();
 }
 
 }  // namespace vorp

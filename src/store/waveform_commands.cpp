@@ -12,29 +12,17 @@ namespace {
 
 const MessageBoxOptions errorBox{"Error", "error"};
 
-// Built outside the coroutine: g++ 12 cannot keep an initializer list alive across a co_await.
-OpenDialogOptions multisampleDialog(std::optional<std::string> defaultPath) {
-  return {.multiple = false,
-          .directory = false,
-          .defaultPath = std::move(defaultPath),
-          .filters = std::vector<FileFilter>{{"Multisample files", {"sfz", "sf2"}}}};
-}
+const FileFilter multisampleFiles{"Multisample files", {"sfz", "sf2"}};
 
 }  // namespace
 
 Task<void> AppStore::loadWaveform() {
   if (!selectedCard()) co_return;
-  std::optional<std::vector<std::string>> chosen;
-  try {
-    auto dialog = multisampleDialog(defaultPath("WaveformPath"));
-    chosen = co_await services_.openFileDialog(std::move(dialog));
-  } catch (...) {
-    log("the multisample dialog failed: " + failureText(std::current_exception()));
-    co_return;
-  }
-  if (!chosen || chosen->empty()) co_return;
-  auto path = chosen->front();
-  rememberPath("WaveformPath", path);
+  Task<std::optional<std::string>> choosing =
+      chooseFileToLoad("WaveformPath", multisampleFiles, "multisample");
+  auto chosen = co_await std::move(choosing);
+  if (!chosen) co_return;
+  auto path = std::move(*chosen);
 
   loadedWaveforms_.reset();
   ++loadedWaveformsGeneration_;
