@@ -1,6 +1,6 @@
 #include "cardfiles/sample_packing.h"
 
-#include "model/sample_data.h"
+#include "import/sample_data.h"
 
 namespace vorp {
 

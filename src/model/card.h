@@ -1,5 +1,5 @@
 // The editor's document: a card ID, a name and the ordered waveforms, with the reserved IDs and the derived
-// tab name and error state. Loading and saving the project file live in project_file.cpp.
+// tab name and error state. Loading and saving the project file live in project/project_file.h.
 #pragma once
 
 #include <array>
@@ -8,9 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "base/task.h"
 #include "model/waveform.h"
-#include "platform/host_services.h"
 
 namespace vorp {
 
@@ -33,12 +31,6 @@ struct Card {
   // "Card ID is reserved", "Card ID must be a whole number from 0 to 65535", or none.
   std::optional<std::string> idError() const;
   bool hasErrors() const;
-
-  // Fills this card from a project file, re-reading every sample's frames (project_file.cpp).
-  Task<bool> load(HostServices& services, std::string path);
-  // Writes the project file to `filepath`; nothing without one. On a failed write the card is modified again.
-  Task<void> save(HostServices& services);
-  Task<void> saveAs(HostServices& services, std::string path);
 };
 
 }  // namespace vorp

@@ -6,16 +6,10 @@
 #include <optional>
 #include <string>
 
-#include <nlohmann/json.hpp>
-
-#include "base/task.h"
 #include "model/frames.h"
 #include "model/sample_source.h"
-#include "platform/host_services.h"
 
 namespace vorp {
-
-class Sf2Cache;
 
 // 0 no loop, 2 forward; any other value (from card dumps) is kept and counts as looped.
 using LoopMode = double;
@@ -46,10 +40,6 @@ struct Sample {
   bool hasError() const;
   std::string sourceLabel() const;
   std::size_t frames() const { return frameCount(data); }
-
-  // A sample of a project file with its frames read again from its source; one without a source gets an
-  // empty frame list (project_reading.cpp).
-  static Task<Sample> fromData(HostServices& services, nlohmann::ordered_json data, Sf2Cache& cache);
 };
 
 }  // namespace vorp

@@ -8,9 +8,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "base/task.h"
 #include "model/sample.h"
-#include "platform/host_services.h"
 
 namespace vorp {
 
@@ -27,9 +25,6 @@ struct Waveform {
   bool hasError() const;
   std::string errorMessage() const;
   std::vector<double> sampleLowKeys() const;
-
-  // A waveform of a project file, its samples read all at once (project_reading.cpp).
-  static Task<Waveform> fromData(HostServices& services, nlohmann::ordered_json data, Sf2Cache& cache);
 };
 
 }  // namespace vorp

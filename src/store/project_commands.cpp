@@ -1,6 +1,7 @@
 // Card project commands: new, open, save, save as, close, and the selected card's name and ID.
 #include "base/errors.h"
 #include "model/notes.h"
+#include "project/project_file.h"
 #include "store/app_store.h"
 
 namespace vorp {
@@ -48,7 +49,7 @@ Task<void> AppStore::openCard() {
     isOpeningProject_ = true;
     changed();
     auto card = std::make_shared<Card>();
-    co_await card->load(services_, path);
+    co_await load(*card, services_, path);
     adopt(*card);
     cards_.push_back(card);
     selectCard(static_cast<int>(cards_.size()) - 1);
@@ -107,9 +108,9 @@ Task<bool> AppStore::saveAndReport(CardPtr card, std::optional<std::string> newP
   std::exception_ptr failure;
   try {
     if (newPath) {
-      co_await card->saveAs(services_, *newPath);
+      co_await saveAs(*card, services_, *newPath);
     } else {
-      co_await card->save(services_);
+      co_await save(*card, services_);
     }
   } catch (...) {
     failure = std::current_exception();

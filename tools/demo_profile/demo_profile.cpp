@@ -15,6 +15,7 @@
 #include "demo_sounds.h"
 #include "host/services/local_services.h"
 #include "model/card.h"
+#include "project/project_file.h"
 
 namespace vorp {
 namespace {
@@ -88,7 +89,7 @@ Task<void> writeProfile(LocalServices& services, std::filesystem::path folder) {
     piano.samples.push_back(sample);
   }
   project.waveforms.push_back(piano);
-  co_await project.saveAs(services, (projects / "Demo Project.vorpaudioproj").string());
+  co_await saveAs(project, services, (projects / "Demo Project.vorpaudioproj").string());
 }
 
 }  // namespace

@@ -4,10 +4,9 @@
 
 #include "base/errors.h"
 #include "base/json_reader.h"
-#include "model/card.h"
-#include "model/project_members.h"
-#include "model/project_text.h"
-#include "model/sample_data.h"
+#include "project/project_file.h"
+#include "project/project_members.h"
+#include "project/project_text.h"
 
 namespace vorp {
 namespace {
@@ -21,12 +20,12 @@ bool hasSampleWithoutFrames(const Card& card) {
 
 }  // namespace
 
-Task<bool> Card::load(HostServices& services, std::string path) {
+Task<bool> load(Card& card, HostServices& services, std::string path) {
   const ProjectJson document = parseJson(co_await services.readFileText(path));
   projectObject(document, "the document");
 
   Card loaded;
-  loaded.id = id;
+  loaded.id = card.id;
   loaded.ID = numberMember(document, "ID");
   loaded.name = stringMember(document, "name");
   loaded.filepath = path;
@@ -35,11 +34,11 @@ Task<bool> Card::load(HostServices& services, std::string path) {
   // One cache for this load: each SoundFont file is parsed once, however many samples come from it.
   Sf2Cache cache;
   for (const auto& element : waveforms)
-    loaded.waveforms.push_back(co_await Waveform::fromData(services, element, cache));
+    loaded.waveforms.push_back(co_await waveformFromData(services, element, cache));
   loaded.isModified = false;
-  *this = std::move(loaded);
+  card = std::move(loaded);
 
-  if (hasSampleWithoutFrames(*this)) {
+  if (hasSampleWithoutFrames(card)) {
     std::string message = "Error loading card: some samples could not be loaded";
     MessageBoxOptions box{"Error", "error"};
     co_await services.showMessage(std::move(message), std::move(box));
@@ -47,23 +46,23 @@ Task<bool> Card::load(HostServices& services, std::string path) {
   co_return true;
 }
 
-Task<void> Card::save(HostServices& services) {
-  if (!filepath || filepath->empty()) co_return;
-  isModified = false;
-  std::string path = *filepath;
-  std::string text = projectText(*this);
+Task<void> save(Card& card, HostServices& services) {
+  if (!card.filepath || card.filepath->empty()) co_return;
+  card.isModified = false;
+  std::string path = *card.filepath;
+  std::string text = projectText(card);
   try {
     co_await services.writeFileText(std::move(path), std::move(text));
   } catch (...) {
     // The file does not hold the card: it must not look saved.
-    isModified = true;
+    card.isModified = true;
     throw;
   }
 }
 
-Task<void> Card::saveAs(HostServices& services, std::string path) {
-  filepath = std::move(path);
-  co_await save(services);
+Task<void> saveAs(Card& card, HostServices& services, std::string path) {
+  card.filepath = std::move(path);
+  co_await save(card, services);
 }
 
 }  // namespace vorp

@@ -3,7 +3,7 @@
 
 #include <limits>
 
-#include "model/project_fixture.h"
+#include "project/project_fixture.h"
 
 namespace vorp {
 namespace {
@@ -122,7 +122,7 @@ using ProjectSave = ProjectTest;
 TEST_F(ProjectSave, WritesEveryMemberInOrderWithoutFramesOrSampleNames) {
   Card card = cardOfEveryKind();
   const std::string path = folder.file("keys.vorpaudioproj");
-  loop.run(card.saveAs(services, path));
+  loop.run(saveAs(card, services, path));
   EXPECT_EQ(fileText(path), savedText);
   EXPECT_EQ(card.filepath, path);
   EXPECT_FALSE(card.isModified);
@@ -133,7 +133,7 @@ TEST_F(ProjectSave, WritesNothingWithoutAPath) {
   for (std::optional<std::string> filepath : {std::optional<std::string>(), std::optional<std::string>("")}) {
     Card card = cardOfEveryKind();
     card.filepath = filepath;
-    loop.run(card.save(services));
+    loop.run(save(card, services));
     EXPECT_TRUE(card.isModified) << "stays as it was";
   }
 }
@@ -141,14 +141,14 @@ TEST_F(ProjectSave, WritesNothingWithoutAPath) {
 TEST_F(ProjectSave, AFailedWriteLeavesTheCardModifiedAndReachesTheCaller) {
   Card card = cardOfEveryKind();
   card.filepath = folder.file("missing-folder/keys.vorpaudioproj");
-  EXPECT_THROW(loop.run(card.save(services)), HostFailure);
+  EXPECT_THROW(loop.run(save(card, services)), HostFailure);
   EXPECT_TRUE(card.isModified);
   EXPECT_EQ(card.tabName(), "keys.vorpaudioproj\u2022");
 }
 
 TEST_F(ProjectSave, SaveAsNamesTheTabBeforeTheWriteEnds) {
   Card card = cardOfEveryKind();
-  auto saving = card.saveAs(services, folder.file("held.vorpaudioproj"));
+  auto saving = saveAs(card, services, folder.file("held.vorpaudioproj"));
   // The lazy task has not started; starting it sets the path at once, before the write completes.
   spawn(std::move(saving));
   EXPECT_EQ(card.tabName(), "held.vorpaudioproj");

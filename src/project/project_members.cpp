@@ -1,5 +1,5 @@
 // Member access for reading project files, with the "Invalid project file" errors.
-#include "model/project_members.h"
+#include "project/project_members.h"
 
 #include <limits>
 

@@ -1,14 +1,15 @@
 // Re-reading one sample's frames: the kinds of source, and the SoundFont cache shared by reads in flight.
-#include "model/sample_data.h"
+#include "import/sample_data.h"
 
 #include <gtest/gtest.h>
 
-#include "model/project_fixture.h"
+#include "base/errors.h"
+#include "import/source_files_fixture.h"
 
 namespace vorp {
 namespace {
 
-using SampleData = ProjectTest;
+using SampleData = SourceFilesTest;
 
 Sample sampleFrom(std::optional<SampleSource> source) {
   Sample sample;

@@ -1,6 +1,6 @@
 // Re-reading a sample's frames from its source: an audio file decoded afresh, or one zone of a SoundFont file
 // taken from the operation's cache, which parses each file once and lets later reads wait for that parse.
-#include "model/sample_data.h"
+#include "import/sample_data.h"
 
 #include <cmath>
 #include <coroutine>

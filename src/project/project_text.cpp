@@ -1,5 +1,5 @@
 // Writes a card as its project file's JSON text.
-#include "model/project_text.h"
+#include "project/project_text.h"
 
 #include "base/json_writer.h"
 #include "model/sample_json.h"

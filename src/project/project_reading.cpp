@@ -2,13 +2,12 @@
 // frames read again from each sample's source, the samples of one waveform all at once.
 #include <vector>
 
-#include "model/project_members.h"
-#include "model/sample_data.h"
-#include "model/waveform.h"
+#include "project/project_file.h"
+#include "project/project_members.h"
 
 namespace vorp {
 
-Task<Sample> Sample::fromData(HostServices& services, nlohmann::ordered_json data, Sf2Cache& cache) {
+Task<Sample> sampleFromData(HostServices& services, nlohmann::ordered_json data, Sf2Cache& cache) {
   projectObject(data, "an element of `samples`");
   Sample sample;
   sample.rate = numberMember(data, "rate");
@@ -34,14 +33,14 @@ Task<Sample> Sample::fromData(HostServices& services, nlohmann::ordered_json dat
   co_return sample;
 }
 
-Task<Waveform> Waveform::fromData(HostServices& services, nlohmann::ordered_json data, Sf2Cache& cache) {
+Task<Waveform> waveformFromData(HostServices& services, nlohmann::ordered_json data, Sf2Cache& cache) {
   projectObject(data, "an element of `waveforms`");
   Waveform waveform;
   waveform.name = stringMember(data, "name");
   waveform.source = optionalMember(data, "source");
   std::vector<Task<Sample>> reads;
   for (const auto& element : arrayMember(data, "samples"))
-    reads.push_back(Sample::fromData(services, element, cache));
+    reads.push_back(sampleFromData(services, element, cache));
   waveform.samples = co_await whenAll(std::move(reads));
   co_return waveform;
 }

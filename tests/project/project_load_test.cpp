@@ -5,7 +5,7 @@
 #include <cmath>
 
 #include "import/multisample_file.h"
-#include "model/project_fixture.h"
+#include "project/project_fixture.h"
 
 namespace vorp {
 namespace {
@@ -69,7 +69,7 @@ TEST_F(ProjectLoad, GivesBackTheSavedFieldsWithFramesDecodedFromTheAudioFile) {
   Card card;
   card.id = 42;
   card.isModified = true;
-  EXPECT_TRUE(loop.run(card.load(services, path)));
+  EXPECT_TRUE(loop.run(vorp::load(card, services, path)));
 
   EXPECT_EQ(card.id, 42u) << "the store's identity stays";
   EXPECT_EQ(card.ID, 321);
@@ -118,7 +118,7 @@ TEST_F(ProjectLoad, SavingAnOpenedProjectWritesTheSameText) {
   waveform.samples = {fromAudio, fromBank};
   saved.waveforms = {waveform};
   const std::string path = folder.file("round.vorpaudioproj");
-  loop.run(saved.saveAs(services, path));
+  loop.run(saveAs(saved, services, path));
   const std::string text = fileText(path);
 
   Card opened = load(path);
@@ -127,7 +127,7 @@ TEST_F(ProjectLoad, SavingAnOpenedProjectWritesTheSameText) {
   EXPECT_TRUE(std::isnan(opened.waveforms.at(0).samples.at(0).loopEnd)) << "null reads back as not-a-number";
   EXPECT_EQ(framesOf(opened.waveforms[0].samples[1]), (std::vector<std::int16_t>{7, 8, 9, 10}));
   opened.filepath = folder.file("again.vorpaudioproj");
-  loop.run(opened.save(services));
+  loop.run(save(opened, services));
   EXPECT_EQ(fileText(*opened.filepath), text);
 }
 
@@ -143,7 +143,7 @@ TEST_F(ProjectLoad, TakesMembersInAnyOrderIgnoresUnknownOnesAndKeepsTheSourceAsR
   Card card = load(path);
   ASSERT_EQ(card.waveforms.size(), 1u);
   EXPECT_EQ(card.waveforms[0].source, nullptr) << "a waveform without a source keeps none";
-  loop.run(card.saveAs(services, folder.file("written.vorpaudioproj")));
+  loop.run(saveAs(card, services, folder.file("written.vorpaudioproj")));
   EXPECT_NE(fileText(folder.file("written.vorpaudioproj")).find(R"("source": {
             "filepath": )" + quoted(wav) + R"(,
             "note": [
