@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "base/plain_loop.h"
-#include "host/access_check.h"
-#include "host/command_router.h"
-#include "host/invoke_key.h"
+#include "host/access/access_check.h"
+#include "host/access/invoke_key.h"
+#include "host/bridge/command_router.h"
 #include "support/scripted_services.h"
 
 namespace vorp {

@@ -6,8 +6,8 @@
 
 #include "base/errors.h"
 #include "base/plain_loop.h"
-#include "host/bridge.h"
-#include "host/bridge_script.h"
+#include "host/bridge/bridge.h"
+#include "host/bridge/bridge_script.h"
 #include "support/scripted_services.h"
 #include "support/temp_dir.h"
 

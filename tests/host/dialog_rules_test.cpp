@@ -3,7 +3,7 @@
 
 #include <fnmatch.h>
 
-#include "host/dialog_rules.h"
+#include "host/window/dialog_rules.h"
 
 namespace vorp {
 namespace {

@@ -1,9 +1,9 @@
 // How page requests are answered from the asset table: paths, candidates, types and headers.
 #include <gtest/gtest.h>
 
-#include "host/content_type.h"
-#include "host/page_requests.h"
-#include "host/request_path.h"
+#include "host/page/content_type.h"
+#include "host/page/page_requests.h"
+#include "host/page/request_path.h"
 #include "test_assets.h"
 
 namespace vorp {
@@ -27,7 +27,9 @@ struct RequestCase {
 };
 
 // Test names show the requested URL.
-void PrintTo(const RequestCase& request, std::ostream* out) { *out << request.url; }
+void PrintTo(const RequestCase& request, std::ostream* out) {
+  *out << request.url;
+}
 
 class PageRequestTest : public testing::TestWithParam<RequestCase> {};
 

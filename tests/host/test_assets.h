@@ -1,7 +1,7 @@
 // The small table generated from tests/host/assets at build time.
 #pragma once
 
-#include "host/asset_table.h"
+#include "host/page/asset_table.h"
 
 namespace vorp {
 

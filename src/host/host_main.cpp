@@ -1,6 +1,0 @@
-// The desktop program's entry.
-#include "host/run_application.h"
-
-int main(int argc, char** argv) {
-  return vorp::hostMain(argc, argv);
-}
