@@ -1,5 +1,5 @@
 """The desktop host end to end: the window, the bridge on the page, refused foreign pages and windows, drops,
-and closing with and without unsaved cards."""
+closing with and without unsaved cards or with reads that never end."""
 
 import os
 import subprocess
@@ -157,6 +157,31 @@ class Closing(EditorTestCase):
 
         editor.ask_to_close()
         editor.answer_message_box("Unsaved changes", "Yes")
+        self.assertEqual(editor.exit_code(), 0)
+
+
+class ReadsThatNeverEnd(EditorTestCase):
+    def test_closing_exits_while_every_worker_is_held_by_a_fifo(self):
+        editor = self.editor
+        fifos, writers = [], []
+        self.addCleanup(lambda: [os.close(fd) for fd in writers])
+        for i in range(4):
+            fifos.append(os.path.join(self.root, "never-%d.wav" % i))
+            os.mkfifo(fifos[-1])
+        calls = [editor.start_invoke("files|read_bytes", {"path": path}) for path in fifos]
+
+        def held_or_answered(call, path):
+            # A writer that is let in holds the reader in a read that never ends (it never writes).
+            if editor.driver.execute_script("return window.probeCalls[arguments[0]] !== undefined", call):
+                return True
+            try:
+                writers.append(os.open(path, os.O_WRONLY | os.O_NONBLOCK))
+                return True
+            except OSError:
+                return False
+        for call, path in zip(calls, fifos):
+            wait_until(lambda: held_or_answered(call, path), what="the read of %s to start" % path)
+        editor.ask_to_close()
         self.assertEqual(editor.exit_code(), 0)
 
 

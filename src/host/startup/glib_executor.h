@@ -4,6 +4,9 @@
 
 #include <glib.h>
 
+#include <atomic>
+#include <memory>
+
 #include "base/executor.h"
 
 namespace vorp {
@@ -11,7 +14,9 @@ namespace vorp {
 class GLibLoopExecutor final : public Executor {
  public:
   explicit GLibLoopExecutor(int workerThreads = 4);
-  ~GLibLoopExecutor() override;  // waits for running worker jobs
+  // Returns at once, whatever the workers are doing: queued jobs never start, a running job is left to end
+  // on its own, and nothing posted or finished after this point runs on the loop.
+  ~GLibLoopExecutor() override;
   GLibLoopExecutor(const GLibLoopExecutor&) = delete;
   GLibLoopExecutor& operator=(const GLibLoopExecutor&) = delete;
 
@@ -20,7 +25,12 @@ class GLibLoopExecutor final : public Executor {
   void runOnWorker(std::function<void()> work, std::function<void()> done) override;
 
  private:
-  static void runJob(gpointer job, gpointer executor);
+  // Shared with every job and posted call, so that those outliving the executor can tell it is gone.
+  using Alive = std::shared_ptr<std::atomic<bool>>;
+
+  static void runJob(gpointer job, gpointer unused);
+
+  Alive alive_ = std::make_shared<std::atomic<bool>>(true);
   GThreadPool* pool_;
 };
 
