@@ -1,7 +1,8 @@
 """The desktop host end to end: the window, the bridge on the page, refused foreign pages and windows, drops,
-closing with and without unsaved cards or with reads that never end."""
+closing with and without unsaved cards or with reads that never end, and a web process that dies."""
 
 import os
+import signal
 import subprocess
 import time
 import unittest
@@ -160,6 +161,24 @@ class Closing(EditorTestCase):
         self.assertEqual(editor.exit_code(), 0)
 
 
+def children_named(pid, name):
+    """The ids of the processes whose parent is pid and whose command name starts with name."""
+    found = []
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as stat:
+                fields = stat.read()
+        except OSError:
+            continue
+        command = fields[fields.index("(") + 1:fields.rindex(")")]
+        parent = int(fields[fields.rindex(")") + 2:].split()[1])
+        if parent == pid and command.startswith(name):
+            found.append(int(entry))
+    return found
+
+
 class ReadsThatNeverEnd(EditorTestCase):
     def test_closing_exits_while_every_worker_is_held_by_a_fifo(self):
         editor = self.editor
@@ -183,6 +202,18 @@ class ReadsThatNeverEnd(EditorTestCase):
             wait_until(lambda: held_or_answered(call, path), what="the read of %s to start" % path)
         editor.ask_to_close()
         self.assertEqual(editor.exit_code(), 0)
+
+
+class DeadWebProcess(EditorTestCase):
+    def test_says_so_and_exits_with_101(self):
+        editor = self.editor
+        web = wait_until(lambda: children_named(editor.editor_pid(), "WebKitWebProces"), what="the web process")
+        os.kill(web[0], signal.SIGKILL)
+        editor.window_id("Error")
+        editor.screenshot("web-process-stopped", "Error")
+        editor.answer_message_box("Error", "OK")
+        self.assertEqual(editor.exit_code(), 101)
+        self.assertEqual(editor.windows_named(WINDOW_TITLE), [])
 
 
 class Dialogs(EditorTestCase):

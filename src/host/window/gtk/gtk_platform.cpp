@@ -101,6 +101,7 @@ class GtkPlatform final : public DesktopPlatform {
   GtkWidget* window_ = nullptr;
   WebKitWebView* view_ = nullptr;
   int exitCode_ = 0;
+  bool failed_ = false;  // the web process has died: the box saying so is up
   // Calls dropped for a wrong key stay unanswered: their requests are kept until the end of the run.
   std::vector<GObject*> unanswered_;
 };
@@ -344,17 +345,25 @@ void GtkPlatform::closeWindow() {
 }
 
 void GtkPlatform::webProcessFailed(WebKitWebProcessTerminationReason reason) {
+  if (failed_) return;
+  failed_ = true;
   const char* why =
       reason == WEBKIT_WEB_PROCESS_EXCEEDED_MEMORY_LIMIT ? "it ran out of memory" : "it stopped";
   std::cerr << "The web view failed: " << why << "\n";
+  // Shown without a nested loop, and the view is left alone while WebKit is still inside this signal: the
+  // window goes once the box is answered, from the loop itself.
   GtkWidget* dialog =
       gtk_message_dialog_new(window_ ? GTK_WINDOW(window_) : nullptr, GTK_DIALOG_MODAL, GTK_MESSAGE_ERROR,
                              GTK_BUTTONS_OK, "The page of the editor could not be shown: %s.", why);
   gtk_window_set_title(GTK_WINDOW(dialog), "Error");
-  gtk_dialog_run(GTK_DIALOG(dialog));
-  gtk_widget_destroy(dialog);
-  exitCode_ = kWebViewFailed;
-  if (window_) gtk_widget_destroy(window_);
+  g_signal_connect(dialog, "response", G_CALLBACK(+[](GtkDialog* dialog, gint, gpointer self) {
+                     gtk_widget_destroy(GTK_WIDGET(dialog));
+                     auto* platform = static_cast<GtkPlatform*>(self);
+                     platform->exitCode_ = kWebViewFailed;
+                     platform->closeWindow();
+                   }),
+                   this);
+  gtk_widget_show(dialog);
 }
 
 int GtkPlatform::run() {
