@@ -54,13 +54,27 @@ void appendJsonString(std::string& out, std::string_view text) {
   out += '"';
   for (char c : text) {
     switch (c) {
-      case '"': out += "\\\""; break;
-      case '\\': out += "\\\\"; break;
-      case '\b': out += "\\b"; break;
-      case '\t': out += "\\t"; break;
-      case '\n': out += "\\n"; break;
-      case '\f': out += "\\f"; break;
-      case '\r': out += "\\r"; break;
+      case '"':
+        out += "\\\"";
+        break;
+      case '\\':
+        out += "\\\\";
+        break;
+      case '\b':
+        out += "\\b";
+        break;
+      case '\t':
+        out += "\\t";
+        break;
+      case '\n':
+        out += "\\n";
+        break;
+      case '\f':
+        out += "\\f";
+        break;
+      case '\r':
+        out += "\\r";
+        break;
       default:
         if (static_cast<unsigned char>(c) < 0x20) {
           out += "\\u00";
@@ -153,27 +167,53 @@ JsonWriter& JsonWriter::null() {
   return *this;
 }
 
-JsonWriter& JsonWriter::value(const nlohmann::ordered_json& json) {
+void JsonWriter::scalar(const nlohmann::ordered_json& json) {
   using Type = nlohmann::ordered_json::value_t;
   switch (json.type()) {
-    case Type::object:
-      beginObject();
-      for (const auto& [name, member] : json.items()) key(name).value(member);
-      return endObject();
-    case Type::array:
-      beginArray();
-      for (const auto& element : json) value(element);
-      return endArray();
     case Type::string:
-      return value(json.get_ref<const std::string&>());
+      value(json.get_ref<const std::string&>());
+      break;
     case Type::boolean:
-      return value(json.get<bool>());
+      value(json.get<bool>());
+      break;
     case Type::number_integer:
     case Type::number_unsigned:
     case Type::number_float:
-      return value(json.get<double>());
+      value(json.get<double>());
+      break;
     default:
-      return null();
+      null();
+  }
+}
+
+// The containers being written are a stack of their own, so a value nested however deep cannot exhaust the
+// call stack.
+JsonWriter& JsonWriter::value(const nlohmann::ordered_json& json) {
+  struct Open {
+    const nlohmann::ordered_json* container;
+    nlohmann::ordered_json::const_iterator next;
+  };
+  std::vector<Open> open;
+  const nlohmann::ordered_json* pending = &json;
+  while (true) {
+    if (pending) {
+      if (pending->is_object() || pending->is_array()) {
+        pending->is_object() ? beginObject() : beginArray();
+        open.push_back({pending, pending->begin()});
+      } else {
+        scalar(*pending);
+      }
+    }
+    if (open.empty()) return *this;
+    auto& top = open.back();
+    if (top.next == top.container->end()) {
+      top.container->is_object() ? endObject() : endArray();
+      open.pop_back();
+      pending = nullptr;
+      continue;
+    }
+    if (top.container->is_object()) key(top.next.key());
+    pending = &*top.next++;
   }
 }
 

@@ -37,13 +37,15 @@ class JsonWriter {
   JsonWriter& value(const char* text) { return value(std::string_view(text)); }
   JsonWriter& value(const std::string& text) { return value(std::string_view(text)); }
   JsonWriter& null();
-  // A parsed value, written with this writer's layout; objects keep their members' order.
+  // A parsed value, written with this writer's layout; objects keep their members' order. Nesting of any
+  // depth is written without recursion.
   JsonWriter& value(const nlohmann::ordered_json& json);
 
   const std::string& text() const { return out_; }
   std::string take() { return std::move(out_); }
 
  private:
+  void scalar(const nlohmann::ordered_json& json);
   void beforeValue();
   void open(char bracket);
   void close(char bracket);

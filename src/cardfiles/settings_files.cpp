@@ -16,7 +16,7 @@ constexpr int editorSettingsIndent = 4;
 
 Task<nlohmann::ordered_json> readInstrumentSettings(HostServices& services) {
   std::string path = co_await instrumentSettingsPath(services);
-  co_return parseJson(co_await services.readFileText(path));
+  co_return parseJson(co_await services.readFileText(path), "instrument settings file");
 }
 
 EditorSettings defaultEditorSettings() {
@@ -32,7 +32,7 @@ Task<EditorSettings> loadEditorSettings(HostServices& services) {
   std::optional<EditorSettings> loaded;
   std::string fault;
   try {
-    EditorSettings parsed = parseJson(co_await services.readFileText(path));
+    EditorSettings parsed = parseJson(co_await services.readFileText(path), "editor settings file");
     if (parsed.is_object()) {
       loaded = std::move(parsed);
     } else {

@@ -21,7 +21,7 @@ bool hasSampleWithoutFrames(const Card& card) {
 }  // namespace
 
 Task<bool> load(Card& card, HostServices& services, std::string path) {
-  const ProjectJson document = parseJson(co_await services.readFileText(path));
+  const ProjectJson document = parseJson(co_await services.readFileText(path), "project file");
   projectObject(document, "the document");
 
   Card loaded;

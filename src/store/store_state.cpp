@@ -170,6 +170,9 @@ std::optional<std::string> AppStore::defaultPath(const char* key) const {
 void AppStore::rememberPath(const char* key, const std::string& path) {
   // Without loaded settings there is nothing to keep the path in, and writing would replace the user's file.
   if (!appData_ || !appData_->is_object()) return;
+  // Nothing changed: the file stays as the user left it, even where it holds what this editor cannot write
+  // back as it was (a number past a double's range).
+  if (defaultPath(key) == path) return;
   (*appData_)[key] = path;
   startBackground("saving the editor settings", saveEditorSettings(services_, *appData_));
 }

@@ -86,5 +86,32 @@ TEST(WriteJson, KeepsTheOrderOfParsedMembers) {
             "{\n    \"zone\": 3,\n    \"type\": \"sf2\",\n    \"velocity\": 127,\n    \"list\": []\n}");
 }
 
+TEST(WriteJson, WritesAnyDepthWithoutRecursion) {
+  // Built in code, since the reader refuses such depth: a recursive writer would exhaust the stack here.
+  constexpr std::size_t pairs = 100'000;
+  nlohmann::ordered_json value = nlohmann::ordered_json::array();
+  auto* inner = &value;
+  for (std::size_t i = 0; i < pairs; ++i) {
+    inner->push_back(nlohmann::ordered_json::object());
+    auto& object = inner->back();
+    object["k"] = nlohmann::ordered_json::array();
+    inner = &object["k"];
+  }
+  std::string expected = "[";
+  for (std::size_t i = 0; i < pairs; ++i) expected += "{\"k\":[";
+  for (std::size_t i = 0; i < pairs; ++i) expected += "]}";
+  expected += "]";
+  EXPECT_TRUE(writeJson(value, 0) == expected);
+}
+
+TEST(WriteJson, WritesScalarsAndNestingInPlace) {
+  auto parsed = nlohmann::ordered_json::parse(R"([true, false, null, "s", -2, 18446744073709551615, 0.25,
+                                                   {"a": [[], {}], "b": {"c": [1]}}, [[["deep"]]]])");
+  EXPECT_EQ(writeJson(parsed, 0),
+            R"([true,false,null,"s",-2,18446744073709552000,0.25,{"a":[[],{}],"b":{"c":[1]}},[[["deep"]]]])");
+  EXPECT_EQ(writeJson(nlohmann::ordered_json(7), 2), "7");
+  EXPECT_EQ(writeJson(nlohmann::ordered_json::object(), 2), "{}");
+}
+
 }  // namespace
 }  // namespace vorp

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <limits>
 
 #include "base/errors.h"
 #include "base/plain_loop.h"
@@ -101,6 +102,19 @@ TEST_F(SettingsFiles, UnreadableInstrumentSettingsFail) {
   EXPECT_THROW(loop.run(readInstrumentSettings(services)), HostFailure);
   writeSettings("settings.json", "{\"WaveformsPath\": ");
   EXPECT_THROW(loop.run(readInstrumentSettings(services)), JsonSyntaxError);
+  writeSettings("settings.json", "{\"WaveformsPath\": \"/cards\", \"x\": " + std::string(100'000, '['));
+  EXPECT_EQ(errorMessageOf([&] { return loop.run(readInstrumentSettings(services)); }),
+            "Invalid instrument settings file: nested deeper than 512 levels");
+}
+
+TEST_F(SettingsFiles, NumbersPastADoublesRangeKeepTheOtherKeysAndAreWrittenBackAsNull) {
+  writeSettings("card-library-manager-settings.json", R"({"CardPath": "/c/a.vorpaudioproj", "Zoom": 2e308})");
+  EditorSettings settings = loop.run(loadEditorSettings(services));
+  EXPECT_EQ(settings["CardPath"], "/c/a.vorpaudioproj");
+  EXPECT_EQ(settings["Zoom"].get<double>(), std::numeric_limits<double>::infinity());
+  EXPECT_TRUE(logged("Editor settings loaded: {\"CardPath\":\"/c/a.vorpaudioproj\",\"Zoom\":null}"));
+  loop.run(saveEditorSettings(services, settings));
+  EXPECT_EQ(readEditorFile(), "{\n    \"CardPath\": \"/c/a.vorpaudioproj\",\n    \"Zoom\": null\n}");
 }
 
 TEST_F(SettingsFiles, NoEditorSettingsFileGivesFreshDefaults) {
@@ -122,6 +136,8 @@ TEST_F(SettingsFiles, BrokenEditorSettingsGiveTheDefaultsWithTheFaultInTheLog) {
       {"[\"CardPath\"]", "does not hold a JSON object"},
       {"null", "does not hold a JSON object"},
       {"42", "does not hold a JSON object"},
+      {std::string(100'000, '[') + std::string(100'000, ']'),
+       "Error: Invalid editor settings file: nested deeper than 512 levels"},
   };
   for (const Case& c : cases) {
     writeSettings("card-library-manager-settings.json", c.text);

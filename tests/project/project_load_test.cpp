@@ -6,6 +6,7 @@
 
 #include "import/multisample_file.h"
 #include "project/project_fixture.h"
+#include "project/project_text.h"
 
 namespace vorp {
 namespace {
@@ -203,6 +204,15 @@ TEST_F(ProjectLoad, ASourceWithoutFramesOpensAfterTheBox) {
   EXPECT_EQ(card.waveforms.at(0).errorMessage(), "Missing sample data");
 }
 
+TEST_F(ProjectLoad, NumbersPastADoublesRangeReadAsInfinities) {
+  const std::string wav = writeWav("kick.wav", {1, 2, 3, 4});
+  std::string sample = sampleObject(127, audioSource(wav));
+  sample.replace(sample.find("44100"), 5, "1e400");
+  Card card = load(folder.write("huge.vorpaudioproj", projectOf({waveformObject("W", {sample})})));
+  EXPECT_EQ(card.waveforms.at(0).samples.at(0).rate, INFINITY);
+  EXPECT_NE(projectText(card).find("\"rate\": null"), std::string::npos);
+}
+
 TEST_F(ProjectLoad, NoWaveformsOpensWithoutABox) {
   Card card = load(folder.write("empty.vorpaudioproj", projectOf({})));
   EXPECT_TRUE(card.waveforms.empty());
@@ -240,6 +250,9 @@ TEST_F(ProjectLoad, RefusesABrokenFileAndKeepsTheCardAsItWas) {
       {"unknown source kind",
        projectOf({waveformObject("W", {sampleObject(127, R"({"type": "midi", "path": "a b"})")})}),
        R"(Error: Unsupported sample source: {"type":"midi","path":"a b"})"},
+      {"nested past the bound in a waveform's source",
+       projectOf({R"({"name": "W", "samples": [], "source": )" + std::string(65'000, '[')}),
+       "Error: Invalid project file: nested deeper than 512 levels"},
   };
   for (const auto& c : cases) {
     Card card = openCard();

@@ -1,5 +1,6 @@
 // Start-up: the settings cases, the library listing with its filters, order and superseding.
 #include <fstream>
+#include <iterator>
 
 #include <unicode/locid.h>
 
@@ -68,6 +69,37 @@ TEST_F(StoreTest, WithoutAnEditorSettingsFileTheDefaultsHoldAndAChosenPathIsWrit
   EXPECT_EQ(services.calls()[0].open.defaultPath, "");
   auto saved = Json::parse(std::ifstream(settingsFolder() + "/card-library-manager-settings.json"));
   EXPECT_EQ(saved, (Json{{"CardPath", path}, {"WaveformPath", ""}, {"SamplePath", ""}}));
+}
+
+// An editor settings file the editor refuses, or cannot write back as it stands, is rewritten only when the
+// user picks a path that differs from the one held.
+TEST_F(StoreTest, TheEditorSettingsFileIsRewrittenOnlyForAChangedPath) {
+  const std::string settingsFile = "data/Trumel Audio/Vorped/card-library-manager-settings.json";
+  auto fileText = [&] {
+    std::ifstream in(dir.file(settingsFile), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+  };
+  writeStandardSettings();
+  const std::string deep = std::string(30'000, '[') + std::string(30'000, ']');
+  dir.write(settingsFile, deep);
+  start();
+  EXPECT_TRUE(logged("Invalid editor settings file: nested deeper than 512 levels"));
+  services.answerOpen(std::nullopt);
+  send("openCard");
+  send("createNewCard");
+  EXPECT_TRUE(fileText() == deep);
+
+  auto project = dir.write("a.vorpaudioproj", "not json");
+  const std::string huge = R"({"CardPath": )" + Json(project).dump() + R"(, "Zoom": 1e400})";
+  dir.write(settingsFile, huge);
+  start();
+  services.answerOpen(std::vector<std::string>{project});
+  send("openCard");
+  EXPECT_EQ(fileText(), huge);
+  auto other = dir.write("b.vorpaudioproj", "not json");
+  services.answerOpen(std::vector<std::string>{other});
+  send("openCard");
+  EXPECT_EQ(fileText(), "{\n    \"CardPath\": " + Json(other).dump() + ",\n    \"Zoom\": null\n}");
 }
 
 TEST_F(StoreTest, TheLibraryListsCardImagesAndDumpsOnlyInCollationOrder) {
