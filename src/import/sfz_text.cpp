@@ -10,6 +10,8 @@ namespace vorp {
 namespace {
 
 constexpr std::size_t maxIncludeDepth = 32;
+constexpr std::size_t maxIncludes = 10'000;
+constexpr std::size_t maxIncludedBytes = std::size_t{64} << 20;
 
 bool isAsciiSpace(char c) {
   return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\v' || c == '\f';
@@ -36,20 +38,44 @@ std::string chainKey(std::string_view path) {
   return key;
 }
 
-Task<std::string> loadSfzTextInChain(HostServices& services, std::string path,
-                                     std::vector<std::string>& chain) {
+// The expansion of one SFZ file: the files open in the chain of includes, what the includes have cost so
+// far, and the text built, which every file appends to in place.
+struct Expansion {
+  std::vector<std::string> chain;
+  std::size_t includes = 0;
+  std::size_t includedBytes = 0;
+  std::string text;
+};
+
+// A file included twice is read twice, so includes that include each other twice at every level would grow
+// the text exponentially; the whole expansion is bounded by a number of includes and of included bytes.
+void chargeInclude(Expansion& expansion, const std::string& path) {
+  if (++expansion.includes > maxIncludes)
+    throw VorpError("Invalid SFZ file (more than " + std::to_string(maxIncludes) + " includes, at " + path +
+                    ")");
+}
+
+void chargeIncludedText(Expansion& expansion, const std::string& path, std::size_t size) {
+  expansion.includedBytes += size;
+  if (expansion.includedBytes > maxIncludedBytes)
+    throw VorpError("Invalid SFZ file (included files hold more than " +
+                    std::to_string(maxIncludedBytes >> 20) + " MiB of text, at " + path + ")");
+}
+
+Task<void> expandSfzFile(HostServices& services, std::string path, Expansion& expansion) {
   auto key = chainKey(path);
-  for (const auto& open : chain)
+  for (const auto& open : expansion.chain)
     if (open == key) throw VorpError("Invalid SFZ file (include cycle: " + path + " is already being read)");
-  if (chain.size() >= maxIncludeDepth)
+  if (expansion.chain.size() >= maxIncludeDepth)
     throw VorpError("Invalid SFZ file (includes nested more than " + std::to_string(maxIncludeDepth) +
                     " deep at " + path + ")");
-  chain.push_back(key);
+  bool included = !expansion.chain.empty();
+  expansion.chain.push_back(key);
 
   co_await services.logInfo("reading " + path);
   std::string text = co_await services.readFileText(path);
-  std::string out;
-  out.reserve(text.size());
+  if (included) chargeIncludedText(expansion, path, text.size());
+  if (!included) expansion.text.reserve(text.size());
   std::size_t begin = 0;
   while (begin <= text.size()) {
     auto end = text.find('\n', begin);
@@ -58,23 +84,25 @@ Task<std::string> loadSfzTextInChain(HostServices& services, std::string path,
     if (line.starts_with("#include")) {
       auto name = sfzIncludeName(line);
       if (!name) throw VorpError("Invalid SFZ file (include line without a file name in " + path + ")");
+      std::string includePath = parentDir(path) + "/" + *name;
+      chargeInclude(expansion, includePath);
       co_await services.logInfo("includePath: " + *name);
-      out += co_await loadSfzTextInChain(services, parentDir(path) + "/" + *name, chain);
+      co_await expandSfzFile(services, std::move(includePath), expansion);
     } else {
-      out += line;
-      out += '\n';
+      expansion.text += line;
+      expansion.text += '\n';
     }
     begin = end + 1;
   }
-  chain.pop_back();
-  co_return out;
+  expansion.chain.pop_back();
 }
 
 }  // namespace
 
 Task<std::string> loadSfzText(HostServices& services, std::string path) {
-  std::vector<std::string> chain;
-  co_return co_await loadSfzTextInChain(services, std::move(path), chain);
+  Expansion expansion;
+  co_await expandSfzFile(services, std::move(path), expansion);
+  co_return std::move(expansion.text);
 }
 
 std::optional<std::string> sfzIncludeName(std::string_view line) {

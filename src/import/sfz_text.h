@@ -13,7 +13,8 @@ namespace vorp {
 
 // The text with every "#include" line replaced by the included file's text, recursively; logs "reading " and
 // "includePath: " lines. Include names are relative to the folder of the file holding the line. Fails on an
-// include chain that comes back to a file already in it.
+// include chain that comes back to a file already in it, nests more than 32 deep, follows more than 10,000
+// includes in all or takes in more than 64 MiB of included text.
 Task<std::string> loadSfzText(HostServices& services, std::string path);
 
 // The file name of an "#include" line: its second piece at single blanks, trimmed, without its first and last
