@@ -26,25 +26,22 @@ int ScriptedServices::readCount(const std::string& path) const {
 }
 
 void ScriptedServices::holdReadsOf(std::string path) {
-  heldPaths_.insert(std::move(path));
+  heldReads_.hold(std::move(path));
 }
 
 void ScriptedServices::releaseHeldReads() {
-  heldPaths_.clear();
-  for (std::coroutine_handle<> read : heldReads_) executor().post([read] { read.resume(); });
-  heldReads_.clear();
+  heldReads_.release(executor());
 }
 
 Task<void> ScriptedServices::beforeRead(const std::string& path) {
   ++readCounts_[path];
-  if (!heldPaths_.contains(path)) co_return;
-  struct Hold {
-    std::vector<std::coroutine_handle<>>& heldReads;
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(std::coroutine_handle<> read) { heldReads.push_back(read); }
-    void await_resume() const noexcept {}
-  };
-  co_await Hold{heldReads_};
+  auto pass = heldReads_.pass(path);
+  co_await pass;
+}
+
+Task<void> ScriptedServices::beforeDialog() {
+  auto pass = heldDialogs_.pass();
+  co_await pass;
 }
 
 Task<Bytes> ScriptedServices::readFileBytes(std::string path) {
@@ -59,8 +56,23 @@ Task<std::string> ScriptedServices::readFileText(std::string path) {
   co_return co_await std::move(reading);
 }
 
+Task<void> ScriptedServices::writeFileBytes(std::string path, Bytes bytes) {
+  auto pass = heldWrites_.pass(path);
+  co_await pass;
+  Task<void> writing = LocalServices::writeFileBytes(std::move(path), std::move(bytes));
+  co_await std::move(writing);
+}
+
+Task<void> ScriptedServices::writeFileText(std::string path, std::string text) {
+  auto pass = heldWrites_.pass(path);
+  co_await pass;
+  Task<void> writing = LocalServices::writeFileText(std::move(path), std::move(text));
+  co_await std::move(writing);
+}
+
 Task<std::optional<std::vector<std::string>>> ScriptedServices::openFileDialog(OpenDialogOptions options) {
   calls_.push_back({.service = "openFileDialog", .open = options});
+  co_await beforeDialog();
   if (openAnswers_.empty()) {
     ADD_FAILURE() << "openFileDialog called with no answer queued";
     co_return std::nullopt;
@@ -72,6 +84,7 @@ Task<std::optional<std::vector<std::string>>> ScriptedServices::openFileDialog(O
 
 Task<std::optional<std::string>> ScriptedServices::saveFileDialog(SaveDialogOptions options) {
   calls_.push_back({.service = "saveFileDialog", .save = options});
+  co_await beforeDialog();
   if (saveAnswers_.empty()) {
     ADD_FAILURE() << "saveFileDialog called with no answer queued";
     co_return std::nullopt;
@@ -83,11 +96,12 @@ Task<std::optional<std::string>> ScriptedServices::saveFileDialog(SaveDialogOpti
 
 Task<void> ScriptedServices::showMessage(std::string message, MessageBoxOptions options) {
   calls_.push_back({.service = "showMessage", .message = std::move(message), .box = std::move(options)});
-  co_return;
+  co_await beforeDialog();
 }
 
 Task<bool> ScriptedServices::askYesNo(std::string message, MessageBoxOptions options) {
   calls_.push_back({.service = "askYesNo", .message = message, .box = std::move(options)});
+  co_await beforeDialog();
   if (yesNoAnswers_.empty()) {
     ADD_FAILURE() << "askYesNo called with no answer queued: " << message;
     co_return false;

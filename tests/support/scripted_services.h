@@ -3,7 +3,8 @@
 //
 // Every dialog and box call is recorded in order with its arguments. A dialog or question asked with no
 // queued answer fails the test (ADD_FAILURE) and answers cancel / No. Reads can be counted per path and held
-// back, to test "parsed once" and what happens while a slow read is still under way.
+// back, to test "parsed once" and what happens while a slow read is still under way; writes, dialogs and
+// boxes can be held back too, to act while a question is open or a write is under way.
 #pragma once
 
 #include <coroutine>
@@ -15,6 +16,7 @@
 #include <vector>
 
 #include "host/services/local_services.h"
+#include "support/held_calls.h"
 
 namespace vorp {
 
@@ -50,10 +52,23 @@ class ScriptedServices : public LocalServices {
   // Lets every held read go on (on the loop's next turns) and stops holding.
   void releaseHeldReads();
   // How many reads are waiting now.
-  std::size_t heldReadCount() const { return heldReads_.size(); }
+  std::size_t heldReadCount() const { return heldReads_.waitingCount(); }
+
+  // The same for writes of a path: the write starts only once released.
+  void holdWritesOf(std::string path) { heldWrites_.hold(std::move(path)); }
+  void releaseHeldWrites() { heldWrites_.release(executor()); }
+  std::size_t heldWriteCount() const { return heldWrites_.waitingCount(); }
+
+  // Every dialog and box from now on is recorded at once but answered (from the queues, as they stand then)
+  // only once released.
+  void holdDialogs() { heldDialogs_.holdAll(); }
+  void releaseHeldDialogs() { heldDialogs_.release(executor()); }
+  std::size_t heldDialogCount() const { return heldDialogs_.waitingCount(); }
 
   Task<Bytes> readFileBytes(std::string path) override;
   Task<std::string> readFileText(std::string path) override;
+  Task<void> writeFileBytes(std::string path, Bytes bytes) override;
+  Task<void> writeFileText(std::string path, std::string text) override;
 
   Task<std::optional<std::vector<std::string>>> openFileDialog(OpenDialogOptions options) override;
   Task<std::optional<std::string>> saveFileDialog(SaveDialogOptions options) override;
@@ -63,6 +78,7 @@ class ScriptedServices : public LocalServices {
 
  private:
   Task<void> beforeRead(const std::string& path);
+  Task<void> beforeDialog();
 
   std::deque<std::optional<std::vector<std::string>>> openAnswers_;
   std::deque<std::optional<std::string>> saveAnswers_;
@@ -70,8 +86,9 @@ class ScriptedServices : public LocalServices {
   std::vector<DialogCall> calls_;
   std::vector<std::string> logLines_;
   std::map<std::string, int> readCounts_;
-  std::set<std::string> heldPaths_;
-  std::vector<std::coroutine_handle<>> heldReads_;
+  HeldCalls heldReads_;
+  HeldCalls heldWrites_;
+  HeldCalls heldDialogs_;
 };
 
 }  // namespace vorp
