@@ -1,15 +1,28 @@
 #include "store/library_order.h"
 
 #include <algorithm>
+#include <string_view>
 
 #include <unicode/coll.h>
 #include <unicode/locid.h>
 
 namespace vorp {
 
+namespace {
+
+// Under LANG=C the default is the POSIX locale, which orders by code point ("Banana" before "apple"); the
+// root order is the one people expect there. Any other locale is the user's own choice.
+icu::Locale collationLocale() {
+  const icu::Locale& locale = icu::Locale::getDefault();
+  if (std::string_view(locale.getName()) == "en_US_POSIX") return icu::Locale::getRoot();
+  return locale;
+}
+
+}  // namespace
+
 LibraryOrder::LibraryOrder() {
   UErrorCode status = U_ZERO_ERROR;
-  collator_.reset(icu::Collator::createInstance(icu::Locale::getDefault(), status));
+  collator_.reset(icu::Collator::createInstance(collationLocale(), status));
   // Without collation data the names still sort, by their bytes.
   if (U_FAILURE(status)) collator_.reset();
 }

@@ -1,5 +1,5 @@
-// The order of the library list: card names compared by ICU's collator for the default locale, and entries
-// kept in that order as their headers arrive one by one.
+// The order of the library list: card names compared by ICU's collator for the default locale (the root
+// locale in place of the POSIX one), and entries kept in that order as their headers arrive one by one.
 #pragma once
 
 #include <memory>

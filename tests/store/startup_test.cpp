@@ -1,4 +1,5 @@
 // Start-up: the settings cases, the library listing with its filters, order and superseding.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -130,6 +131,45 @@ TEST_F(StoreTest, TheLibraryListsCardImagesAndDumpsOnlyInCollationOrder) {
   EXPECT_EQ(snap["library"][2]["canDelete"], false);
   EXPECT_TRUE(logged("damaged.vorpaudio"));
 }
+
+struct CollationCase {
+  const char* locale;  // ICU's default locale while the store starts
+  std::vector<std::string> names;
+};
+
+class LibraryCollation : public StoreTest, public ::testing::WithParamInterface<CollationCase> {};
+
+TEST_P(LibraryCollation, FollowsTheUsersLocaleAndTheRootOrderInPlaceOfThePosixOne) {
+  writeStandardSettings();
+  dir.write("library/1.vorpaudio", cardImageHeader(1001, "Zebra", 1));
+  // Card images hold Latin-1 names: 0xD6 is a capital O with diaeresis.
+  dir.write("library/2.vorpaudio", cardImageHeader(1002, "\xD6l", 1));
+  dir.write("library/3.vorpaudio", cardImageHeader(1003, "apple", 1));
+  dir.write("library/4.vorpaudio", cardImageHeader(1004, "Banana", 1));
+  UErrorCode status = U_ZERO_ERROR;
+  auto before = icu::Locale::getDefault();
+  icu::Locale::setDefault(icu::Locale(GetParam().locale), status);
+  start();
+  icu::Locale::setDefault(before, status);
+  auto snap = snapshot();
+  std::vector<std::string> names;
+  for (const auto& entry : snap["library"]) names.push_back(entry["cardName"]);
+  EXPECT_EQ(names, GetParam().names);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Locales, LibraryCollation,
+    ::testing::Values(
+        // What LANG=C.UTF-8 gives; by code point the order would be Banana, Zebra, apple, then the umlaut.
+        CollationCase{"en_US_POSIX", {"apple", "Banana", "\u00D6l", "Zebra"}},
+        CollationCase{"en_US", {"apple", "Banana", "\u00D6l", "Zebra"}},
+        // Swedish sorts O with diaeresis after Z: the user's own locale is kept.
+        CollationCase{"sv_SE", {"apple", "Banana", "Zebra", "\u00D6l"}}),
+    [](const auto& info) {
+      std::string name = info.param.locale;
+      name.erase(std::remove(name.begin(), name.end(), '_'), name.end());
+      return name;
+    });
 
 TEST_F(StoreTest, EntriesWithTheSameNameAreBothListed) {
   writeStandardSettings();
