@@ -31,6 +31,7 @@ std::string sfzSampleLogJson(const Sample& sample) {
   json.beginObject();
   writeSampleNumbers(json, sample);
   json.key("name").value(sample.name);
+  if (sample.source) json.key("source").value(sample.source->json());
   json.endObject();
   return json.take();
 }
@@ -45,9 +46,12 @@ Task<Waveform> readSfz(HostServices& services, std::string path) {
   for (const auto& region : chooseSfzRegions(parseSfzRegions(tokens))) {
     if (!region.pitchKeycenter || !region.hikey) continue;
     if (!region.sample) throw VorpError("Invalid SFZ file (region without a sample in " + path + ")");
-    auto audio = co_await loadAudioFile(services, resolveSamplePath(folder + "/" + *region.sample));
+    auto samplePath = resolveSamplePath(folder + "/" + *region.sample);
+    auto audio = co_await loadAudioFile(services, samplePath);
 
     Sample sample;
+    // The file read is the source, so a project of this sample reads the same frames again when opened.
+    sample.source = SampleSource::audio(samplePath);
     sample.key = *region.pitchKeycenter;
     sample.highKey = *region.hikey;
     sample.loopEnd = 1000;

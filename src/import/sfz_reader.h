@@ -11,10 +11,11 @@
 
 namespace vorp {
 
-// Logs its steps; samples carry no source. A file without usable regions gives a waveform without samples.
+// Logs its steps; each sample's source is the audio file it was read from. A file without usable regions
+// gives a waveform without samples.
 Task<Waveform> readSfz(HostServices& services, std::string path);
 
-// The fields of an SFZ sample other than its frames as compact JSON (it has no source to write).
+// The fields of an SFZ sample other than its frames as compact JSON.
 std::string sfzSampleLogJson(const Sample& sample);
 
 }  // namespace vorp

@@ -73,13 +73,15 @@ TEST_F(SfzReaderTest, MakesOneSamplePerRegionOrderedByTopKey) {
   EXPECT_EQ(low.volume, 0);
   EXPECT_EQ(low.detune, 0);
   EXPECT_EQ(low.name, "Unnamed");
-  EXPECT_FALSE(low.source);
+  // The file read is the source, so a project of this sample reads the same frames again.
+  EXPECT_EQ(low.source, SampleSource::audio(folder.file("kit") + "/low.wav"));
   const auto& high = waveform.samples[1];
   EXPECT_EQ(high.key, 84);
   EXPECT_EQ(high.highKey, 127);
   EXPECT_EQ(high.loopMode, 0);
   EXPECT_EQ(high.loopEnd, 1000);
   EXPECT_EQ(high.end, 10);
+  EXPECT_EQ(high.source, SampleSource::audio(folder.file("kit") + "/high.wav"));
 }
 
 TEST_F(SfzReaderTest, LogsItsSteps) {
@@ -92,7 +94,9 @@ TEST_F(SfzReaderTest, LogsItsSteps) {
       (std::vector<std::string>{
           "reading " + path, "includePath: sub/more.sfz", "reading " + folder.file("kit") + "/sub/more.sfz",
           R"(sample: {"rate":8000,"volume":0,"detune":0,"key":61,"highKey":62,)"
-          R"("loopMode":0,"loopStart":0,"loopEnd":1000,"start":0,"end":3,"name":"Unnamed"})"}));
+          R"("loopMode":0,"loopStart":0,"loopEnd":1000,"start":0,"end":3,"name":"Unnamed",)"
+          R"("source":{"type":"audio","filepath":")" +
+              folder.file("kit") + R"(/a.wav"}})"}));
 }
 
 TEST_F(SfzReaderTest, IncludesAreRelativeToTheirFileAndSamplesToTheTopFile) {
@@ -189,7 +193,9 @@ TEST_F(SfzReaderTest, ANoteNameWithoutOctaveGivesANaNKeySortedLast) {
   EXPECT_TRUE(std::isnan(waveform.samples[0].key));
   EXPECT_EQ(services.logLines().back(),
             R"(sample: {"rate":8000,"volume":0,"detune":0,"key":null,"highKey":10,)"
-            R"("loopMode":0,"loopStart":0,"loopEnd":1000,"start":0,"end":4,"name":"Unnamed"})");
+            R"("loopMode":0,"loopStart":0,"loopEnd":1000,"start":0,"end":4,"name":"Unnamed",)"
+            R"("source":{"type":"audio","filepath":")" +
+                folder.file("kit") + R"(/a.wav"}})");
 }
 
 struct SamplePathCase {
@@ -205,6 +211,7 @@ TEST_P(SfzSamplePathTest, FindsTheFile) {
   auto waveform = read(path);
   ASSERT_EQ(waveform.samples.size(), 1u);
   EXPECT_EQ(waveform.samples[0].rate, 12345);
+  EXPECT_EQ(waveform.samples[0].source, SampleSource::audio(folder.file("kit") + "/" + GetParam().file));
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SfzSamplePathTest,
@@ -264,6 +271,8 @@ TEST(SfzReaderWindowsStyle, BackslashPathsReachTheirFiles) {
   EXPECT_EQ(waveform.name, "piano");
   ASSERT_EQ(waveform.samples.size(), 1u);
   EXPECT_EQ(waveform.samples[0].rate, 8000);
+  // Without a drive letter the resolved path keeps "/" separators, and the source names that path.
+  EXPECT_EQ(waveform.samples[0].source, SampleSource::audio(folder.file("kit/samples/a.wav")));
 }
 
 }  // namespace

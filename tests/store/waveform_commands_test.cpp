@@ -27,6 +27,18 @@ class WaveformTest : public StoreTest {
                      "<region> sample=low.wav pitch_keycenter=48 hikey=59\n"
                      "<region> sample=low.wav pitch_keycenter=60 hikey=72\n");
   }
+  // The frames of each sample of the selected waveform as the page reads them: one column per frame.
+  std::vector<Json> selectedWaveformFrames() const {
+    std::vector<Json> frames;
+    auto snap = snapshot();
+    auto index = snap["selectedWaveformIndex"].get<int>();
+    for (const auto& sample : snap["selectedCard"]["waveforms"][index]["samples"]) {
+      auto answer =
+          store->query("sampleColumns", {{"sampleId", sample["id"]}, {"width", sample["frameCount"]}});
+      frames.push_back(Json::parse(answer.value())["columns"]);
+    }
+    return frames;
+  }
   void loadSfz() {
     services.answerOpen(std::vector<std::string>{writeSfz()});
     send("loadWaveform", {{"cardId", selectedCardId()}});
@@ -52,6 +64,35 @@ TEST_F(WaveformTest, ImportingAddsTheTickedWaveformsAndSelectsTheFirstOfTheCard)
   EXPECT_EQ(snap["selectedWaveformIndex"], 0);
   EXPECT_EQ(snap["selectedSampleIndex"], -1);  // "Mine" has no samples
   EXPECT_TRUE(card()["isModified"]);
+}
+
+TEST_F(WaveformTest, AnImportedSfzWaveformReopensFromItsProjectWithTheSameFrames) {
+  std::vector<std::int16_t> low(50);
+  std::vector<std::int16_t> high(70);
+  for (std::size_t i = 0; i < low.size(); ++i) low[i] = static_cast<std::int16_t>(i * 10) - 200;
+  for (std::size_t i = 0; i < high.size(); ++i) high[i] = static_cast<std::int16_t>(1000 - i * 13);
+  dir.write("kit/low.wav", wavFile(low, 22050));
+  dir.write("kit/samples/high.wav", wavFile(high, 48000));
+  auto sfz = dir.write("kit/kit.sfz",
+                       "<region> sample=low.wav pitch_keycenter=48 hikey=59\n"
+                       "<region> sample=samples/../samples/high.wav pitch_keycenter=60 hikey=72\n");
+  services.answerOpen(std::vector<std::string>{sfz});
+  send("loadWaveform", {{"cardId", selectedCardId()}});
+  send("importLoadedWaveforms", {{"indexes", {0}}});
+  auto imported = selectedWaveformFrames();
+  ASSERT_EQ(imported.size(), 2u);
+
+  auto project = dir.file("kit.vorpaudioproj");
+  services.answerSave(project);
+  send("saveCard");
+  send("closeCard", {{"index", 0}, {"cardId", selectedCardId()}});
+  ASSERT_TRUE(snapshot()["cards"].empty());
+  services.clearCalls();
+  services.answerOpen(std::vector<std::string>{project});
+  send("openCard");
+  EXPECT_EQ(boxes(), std::vector<std::string>{"openFileDialog"});
+  EXPECT_EQ(selectedWaveformFrames(), imported);
+  EXPECT_EQ(selectedSample()["sourceLabel"], "low");
 }
 
 TEST_F(WaveformTest, TheImportingViewShowsBeforeTheWaveformsAreAdded) {
