@@ -32,6 +32,7 @@
 #include "model/card.h"
 #include "platform/host_services.h"
 #include "store/library_order.h"
+#include "store/running_commands.h"
 
 namespace vorp {
 
@@ -89,6 +90,9 @@ class AppStore {
   Task<std::optional<std::string>> chooseFileToLoad(const char* key, const FileFilter& filter,
                                                     std::string_view what);
   void startBackground(std::string what, Task<void> task);
+  // The claim on a command that must not run twice at once; none, and the refusal logged, while it runs.
+  std::optional<RunningCommands::Claim> claimOrRefuse(CommandKind kind, std::uint64_t card,
+                                                      std::string_view action);
 
   // Start-up and the library listing (startup.cpp).
   Task<void> initialize();
@@ -99,12 +103,13 @@ class AppStore {
   // Card projects (project_commands.cpp).
   void createNewCard();
   Task<void> openCard();
+  // Shows "Card already opened" and selects that tab when a card already has the path.
+  Task<bool> showAlreadyOpened(const std::string& path);
   Task<void> saveCard();
   Task<void> saveCardAs(CardPtr card);
   Task<std::optional<std::string>> chooseProjectPath(CardPtr card);
   Task<void> closeCard(CardPtr card);
   void removeCard(const Card* card);
-  void startSave(CardPtr card, std::optional<std::string> newPath);
   Task<bool> saveAndReport(CardPtr card, std::optional<std::string> newPath);
   void setCardName(std::string name);
   void setCardID(double value);
@@ -140,6 +145,7 @@ class AppStore {
   Executor& executor_;
   StoreOptions options_;
   LibraryOrder libraryOrder_;
+  RunningCommands running_{executor_};
 
   std::vector<LibraryEntry> library_;
   std::vector<CardPtr> cards_;

@@ -30,6 +30,8 @@ OpenDialogOptions cardDumpDialog() {
 
 Task<void> AppStore::exportSelectedCard() {
   if (!canExportSelectedCard()) co_return;
+  auto claim = claimOrRefuse(CommandKind::store, 0, "exportSelectedCard");
+  if (!claim) co_return;
   std::exception_ptr failure;
   try {
     co_await exportCard(*selectedCard(), true, false);
@@ -73,12 +75,14 @@ Task<void> AppStore::exportCard(Card card, bool notify, bool waitForListing) {
 }
 
 Task<void> AppStore::importBin() {
+  auto claim = claimOrRefuse(CommandKind::importBin, 0, "importBin");
+  if (!claim) co_return;
   std::exception_ptr failure;
   try {
     OpenDialogOptions dialog{
         .multiple = true, .directory = false, .defaultPath = std::nullopt, .filters = std::nullopt};
     auto chosen = co_await services_.openFileDialog(std::move(dialog));
-    if (!chosen) co_return;
+    if (!chosen || chosen->empty()) co_return;
     for (const auto& path : *chosen) {
       auto card = co_await readCardDump(services_, path);
       // The next dump's ID test reads the library, so it waits until this card's listing has arrived.
@@ -92,6 +96,8 @@ Task<void> AppStore::importBin() {
 }
 
 Task<void> AppStore::deleteCard(LibraryEntry entry) {
+  auto claim = claimOrRefuse(CommandKind::deleteCard, 0, "deleteCard");
+  if (!claim) co_return;
   bool confirmed = co_await services_.askYesNo("Are you sure you want to delete this card?", deleteQuestion);
   if (!confirmed) co_return;
   std::exception_ptr failure;

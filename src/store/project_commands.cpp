@@ -26,6 +26,8 @@ void AppStore::createNewCard() {
 }
 
 Task<void> AppStore::openCard() {
+  auto claim = claimOrRefuse(CommandKind::open, 0, "openCard");
+  if (!claim) co_return;
   std::exception_ptr failure;
   try {
     OpenDialogOptions dialog{.multiple = false,
@@ -36,25 +38,20 @@ Task<void> AppStore::openCard() {
     if (!chosen || chosen->empty()) co_return;
     auto path = chosen->front();
     rememberPath("CardPath", path);
-
-    auto opened = std::find_if(cards_.begin(), cards_.end(),
-                               [&](const CardPtr& card) { return card->filepath == path; });
-    if (opened != cards_.end()) {
-      auto card = *opened;
-      co_await services_.showMessage("Card already opened", infoBox);
-      if (auto index = indexOfCard(card.get())) selectCard(static_cast<int>(*index));
-      co_return;
-    }
+    if (co_await showAlreadyOpened(path)) co_return;
 
     isOpeningProject_ = true;
     changed();
     auto card = std::make_shared<Card>();
     co_await load(*card, services_, path);
+    // Another tab may have taken the path while the file was read (saved there under a new name).
+    isOpeningProject_ = false;
+    changed();
+    if (co_await showAlreadyOpened(path)) co_return;
     adopt(*card);
     cards_.push_back(card);
     selectCard(static_cast<int>(cards_.size()) - 1);
     if (!card->waveforms.empty()) selectWaveform(0);
-    isOpeningProject_ = false;
   } catch (...) {
     failure = std::current_exception();
   }
@@ -64,20 +61,34 @@ Task<void> AppStore::openCard() {
   co_await services_.showMessage("Error loading card: " + failureText(failure), errorBox);
 }
 
+Task<bool> AppStore::showAlreadyOpened(const std::string& path) {
+  auto opened =
+      std::find_if(cards_.begin(), cards_.end(), [&](const CardPtr& card) { return card->filepath == path; });
+  if (opened == cards_.end()) co_return false;
+  auto card = *opened;
+  co_await services_.showMessage("Card already opened", infoBox);
+  if (auto index = indexOfCard(card.get())) selectCard(static_cast<int>(*index));
+  co_return true;
+}
+
 Task<void> AppStore::saveCard() {
-  auto* selected = selectedCard();
-  if (!selected) co_return;
+  if (!selectedCard()) co_return;
   auto card = cards_[selectedCardIndex_];
+  auto claim = claimOrRefuse(CommandKind::save, card->id, "saveCard");
+  if (!claim) co_return;
+  std::optional<std::string> newPath;
   if (!card->filepath) {
-    co_await saveCardAs(card);
-    co_return;
+    newPath = co_await chooseProjectPath(card);
+    if (!newPath) co_return;
   }
-  startSave(card, std::nullopt);
+  co_await saveAndReport(card, std::move(newPath));
 }
 
 Task<void> AppStore::saveCardAs(CardPtr card) {
+  auto claim = claimOrRefuse(CommandKind::save, card->id, "saveCardAs");
+  if (!claim) co_return;
   auto path = co_await chooseProjectPath(card);
-  if (path) startSave(card, *path);
+  if (path) co_await saveAndReport(card, std::move(path));
 }
 
 Task<std::optional<std::string>> AppStore::chooseProjectPath(CardPtr card) {
@@ -94,17 +105,11 @@ Task<std::optional<std::string>> AppStore::chooseProjectPath(CardPtr card) {
   co_return chosen;
 }
 
-void AppStore::startSave(CardPtr card, std::optional<std::string> newPath) {
-  // Cleared before the write starts; a failed write marks the card modified again and says so.
-  card->isModified = false;
-  changed();
-  startBackground("saving a card",
-                  [](AppStore& store, CardPtr card, std::optional<std::string> path) -> Task<void> {
-                    co_await store.saveAndReport(std::move(card), std::move(path));
-                  }(*this, std::move(card), std::move(newPath)));
-}
-
+// The card counts as saved while its write runs; an edit meanwhile marks it modified again, and a failed
+// write puts the mark back and says so while the card's tab is still there.
 Task<bool> AppStore::saveAndReport(CardPtr card, std::optional<std::string> newPath) {
+  // Both clear the mark before they write; the page sees that, and the new path, at once.
+  changed();
   std::exception_ptr failure;
   try {
     if (newPath) {
@@ -115,7 +120,6 @@ Task<bool> AppStore::saveAndReport(CardPtr card, std::optional<std::string> newP
   } catch (...) {
     failure = std::current_exception();
   }
-  // The card's save has put its modified mark back on a failed write.
   changed();
   if (!failure) co_return true;
   co_await services_.showMessage("Error saving card: " + failureText(failure), errorBox);
@@ -123,6 +127,13 @@ Task<bool> AppStore::saveAndReport(CardPtr card, std::optional<std::string> newP
 }
 
 Task<void> AppStore::closeCard(CardPtr card) {
+  auto closing = claimOrRefuse(CommandKind::close, card->id, "closeCard");
+  if (!closing) co_return;
+  // A save under way decides whether there is anything left to ask: wait for its outcome.
+  while (running_.runs(CommandKind::save, card->id)) co_await running_.finished(CommandKind::save, card->id);
+  if (!isOpen(card.get())) co_return;
+  // Held to the end of the close: no SAVE of this card starts while it asks or writes.
+  auto saving = running_.claim(CommandKind::save, card->id);
   if (card->isModified) {
     bool save =
         co_await services_.askYesNo("Card has unsaved changes. Do you want to save them?", saveQuestion);
@@ -133,9 +144,11 @@ Task<void> AppStore::closeCard(CardPtr card) {
         newPath = co_await chooseProjectPath(card);
         if (!newPath) co_return;
       }
-      card->isModified = false;
-      changed();
-      if (!co_await saveAndReport(card, newPath)) co_return;
+      if (!co_await saveAndReport(card, std::move(newPath))) co_return;
+      if (card->isModified) {
+        log("store|closeCard: the card changed while it was saved and stays open");
+        co_return;
+      }
     }
   }
   removeCard(card.get());

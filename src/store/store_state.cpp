@@ -75,7 +75,9 @@ bool AppStore::isSelectedCardIDReserved() const {
 }
 
 bool AppStore::hasUnsavedCards() const {
-  return std::any_of(cards_.begin(), cards_.end(), [](const CardPtr& card) { return card->isModified; });
+  // A card whose write has not yet succeeded is not saved either.
+  return running_.runsForAnyCard(CommandKind::save) ||
+         std::any_of(cards_.begin(), cards_.end(), [](const CardPtr& card) { return card->isModified; });
 }
 
 std::optional<std::size_t> AppStore::indexOfCard(const Card* card) const {
@@ -158,6 +160,13 @@ void AppStore::startBackground(std::string what, Task<void> task) {
   spawn(std::move(task), [this, alive = alive_, what = std::move(what)](std::exception_ptr failure) {
     if (*alive) log(what + " failed: " + failureText(failure));
   });
+}
+
+std::optional<RunningCommands::Claim> AppStore::claimOrRefuse(CommandKind kind, std::uint64_t card,
+                                                              std::string_view action) {
+  auto claim = running_.claim(kind, card);
+  if (!claim) log("store|" + std::string(action) + " ignored: " + std::string(alreadyRunning(kind)));
+  return claim;
 }
 
 std::optional<std::string> AppStore::defaultPath(const char* key) const {

@@ -1,6 +1,7 @@
 // Library commands through the protocol: STORE with its clash and overwrite questions, IMPORT .BIN, DELETE
 // and opening card dumps as tabs, each failure shown after the busy flag is down.
 #include <filesystem>
+#include <functional>
 
 #include "store/store_fixture.h"
 
@@ -129,10 +130,14 @@ TEST_F(LibraryTest, ImportBinStopsAtAnUnreadableDumpAndSaysSo) {
   EXPECT_FALSE(std::filesystem::exists(library + "/Dump3-card.vorpaudio"));
 }
 
-TEST_F(LibraryTest, ImportBinCancelledDoesNothing) {
-  services.answerOpen(std::nullopt);
-  send("importBin");
-  EXPECT_EQ(boxes(), std::vector<std::string>{"openFileDialog"});
+TEST_F(LibraryTest, ImportBinCancelledOrAnsweredWithNoFilesDoesNothing) {
+  for (const auto& answer :
+       {std::optional<std::vector<std::string>>(), std::optional(std::vector<std::string>{})}) {
+    services.clearCalls();
+    services.answerOpen(answer);
+    send("importBin");
+    EXPECT_EQ(boxes(), std::vector<std::string>{"openFileDialog"});
+  }
 }
 
 TEST_F(LibraryTest, ADumpsSecondCardWithTheSameIDIsCaughtByTheClashQuestion) {
@@ -185,6 +190,59 @@ TEST_F(LibraryTest, DeleteTakesOnlyListedDeletableFiles) {
   EXPECT_TRUE(services.calls().empty());
   EXPECT_TRUE(logged("store|deleteCard ignored: no library entry is named ../outside.bin"));
   EXPECT_TRUE(logged("store|deleteCard ignored: rom.vorpaudio may not be deleted"));
+}
+
+TEST_F(LibraryTest, ASecondCommandOfTheSameKindIsRefusedWhileTheFirstWaitsForItsBox) {
+  dir.write("library/Other.vorpaudio", cardImageHeader(1000, "Other", 1));
+  dir.write("library/B.bin", cardDump(1002, "Dump-B-bin"));
+  start();
+  makeStorableCard();
+  auto dump = dir.write("one.bin", cardDump(2001, "Dump1-card"));
+  struct Case {
+    const char* action;
+    Json args;
+    std::function<void()> answer;
+    std::vector<std::string> shown;
+  };
+  const Case cases[] = {
+      {"exportSelectedCard", Json::object(), [&] { services.answerYesNo(true); }, {clashQuestion, written}},
+      {"importBin",
+       Json::object(),
+       [&] { services.answerOpen(std::vector<std::string>{dump}); },
+       {"openFileDialog", "showMessage: Imported 1 cards (Success, info)"}},
+      {"deleteCard",
+       {{"filename", "B.bin"}},
+       [&] { services.answerYesNo(true); },
+       {"askYesNo: Are you sure you want to delete this card? (Delete card, warning)",
+        "showMessage: Card deleted (Success, info)"}},
+  };
+  for (const auto& test : cases) {
+    SCOPED_TRACE(test.action);
+    services.clearCalls();
+    services.holdDialogs();
+    test.answer();
+    for (int press = 0; press < 3; ++press) send(test.action, test.args);
+    EXPECT_EQ(services.heldDialogCount(), 1u);
+    EXPECT_TRUE(logged("store|" + std::string(test.action) + " ignored: "));
+    services.releaseHeldDialogs();
+    settle();
+    EXPECT_EQ(boxes(), test.shown);
+  }
+}
+
+TEST_F(LibraryTest, StoreIsRefusedWhileItsWriteRuns) {
+  makeStorableCard();
+  auto image = library + "/New Card.vorpaudio";
+  services.holdWritesOf(image);
+  send("exportSelectedCard");
+  send("exportSelectedCard");
+  EXPECT_EQ(services.heldWriteCount(), 1u);
+  EXPECT_TRUE(snapshot()["isExportingCard"]);
+  EXPECT_TRUE(logged("store|exportSelectedCard ignored: a card is already being stored"));
+  services.releaseHeldWrites();
+  settle();
+  EXPECT_EQ(boxes(), std::vector<std::string>{written});
+  EXPECT_TRUE(std::filesystem::exists(image));
 }
 
 TEST_F(LibraryTest, LoadBinOpensEachDumpAsATabAndSelectsTheLast) {

@@ -3,34 +3,10 @@
 #include <filesystem>
 #include <fstream>
 
-#include "store/store_fixture.h"
+#include "store/project_commands_fixture.h"
 
 namespace vorp {
 namespace {
-
-class ProjectTest : public StoreTest {
- protected:
-  void SetUp() override {
-    writeStandardSettings();
-    start();
-  }
-
-  // The host makes no folders, so a write into a missing one fails (also for root, unlike a read-only
-  // folder).
-  std::string unwritablePath() const { return dir.file("missing/strings.vorpaudioproj"); }
-  std::uint64_t cardIdAt(std::size_t index) const { return snapshot()["cards"][index]["id"]; }
-  void close(std::size_t index) { send("closeCard", {{"index", index}, {"cardId", cardIdAt(index)}}); }
-  void rename(const std::string& name) {
-    send("setCardName", {{"cardId", selectedCardId()}, {"name", name}});
-  }
-  // A card saved to `path`, then closed.
-  void saveProject(const std::string& path) {
-    makeCardWithSample("Piano_A3.wav");
-    services.answerSave(path);
-    send("saveCard");
-    close(snapshot()["selectedCardIndex"]);
-  }
-};
 
 TEST_F(ProjectTest, NewTwiceMakesTwoUnsavedCardsAndSelectsTheSecond) {
   send("createNewCard");
