@@ -8,6 +8,7 @@
 #include "cardfiles/byte_pairs.h"
 #include "cardfiles/card_dump.h"
 #include "cardfiles/card_title.h"
+#include "model/shared_frames.h"
 
 namespace vorp {
 namespace {
@@ -19,6 +20,7 @@ constexpr std::size_t cardNameLength = 10;
 constexpr std::size_t waveformNameLength = 8;
 constexpr std::size_t keyCount = 128;
 constexpr double dumpSampleRate = 48000;
+constexpr std::size_t maxFramesPerFileWord = 16;
 
 struct DumpHeader {
   std::uint16_t cardID = 0;
@@ -43,15 +45,33 @@ double highKeyOf(std::span<const std::uint8_t> keyMap, std::size_t sampleIndex) 
   return 127;
 }
 
-FrameList readFrames(const ByteReader& stored, std::size_t startOffset, std::size_t endOffset) {
-  auto bytes = stored.at(startOffset, endOffset - startOffset);
-  FrameList frames(bytes.size() / 2);
-  for (std::size_t i = 0; i < frames.size(); ++i)
-    frames[i] = static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-  return frames;
-}
+// The frames of all the samples of one dump. A sample's frames are the file's words as stored; samples that
+// name the same range share one frame list, and all samples together may hold at most 16 times the file's
+// words (each counted as often as a record names it), so that the waveform entries and records of a small
+// file, all pointing at one range, cannot make a card too large to hold or to store.
+class DumpFrames {
+ public:
+  explicit DumpFrames(std::span<const std::uint8_t> fileBytes)
+      : stored_(fileBytes, std::string(truncatedCardDumpMessage)),
+        budget_(fileBytes.size() / 2 * maxFramesPerFileWord) {}
 
-Sample readSampleRecord(ByteCursor& cursor, const ByteReader& stored, double detune) {
+  Frames of(std::size_t startOffset, std::size_t endOffset) {
+    auto bytes = stored_.at(startOffset, endOffset - startOffset);
+    std::size_t count = bytes.size() / 2;
+    if (count > budget_)
+      throw VorpError("Invalid card dump (its samples together hold more than " +
+                      std::to_string(maxFramesPerFileWord) + " times the file's size)");
+    budget_ -= count;
+    return shared_.of(bytes);
+  }
+
+ private:
+  ByteReader stored_;
+  SharedFrames shared_;
+  std::size_t budget_;
+};
+
+Sample readSampleRecord(ByteCursor& cursor, DumpFrames& frames, double detune) {
   Sample sample;
   sample.volume = cursor.readU8();
   sample.loopMode = cursor.readU8();
@@ -66,7 +86,7 @@ Sample readSampleRecord(ByteCursor& cursor, const ByteReader& stored, double det
   cursor.skipBytes(82);
   if (end < start) throw VorpError("Invalid card dump (a sample ends before its start)");
 
-  sample.data = makeFrames(readFrames(stored, start, end));
+  sample.data = frames.of(start, end);
   sample.rate = dumpSampleRate;
   sample.detune = detune;
   sample.start = 0;
@@ -77,7 +97,7 @@ Sample readSampleRecord(ByteCursor& cursor, const ByteReader& stored, double det
   return sample;
 }
 
-Waveform readWaveformBlock(ByteCursor& cursor, const ByteReader& stored, std::size_t offset) {
+Waveform readWaveformBlock(ByteCursor& cursor, DumpFrames& frames, std::size_t offset) {
   Waveform waveform;
   cursor.seek(offset);
   cursor.skipBytes(1);
@@ -89,7 +109,7 @@ Waveform readWaveformBlock(ByteCursor& cursor, const ByteReader& stored, std::si
   auto keyMap = cursor.readBytes(keyCount);
   cursor.skipBytes(1298);
   for (std::size_t i = 0; i < sampleCount; ++i) {
-    Sample sample = readSampleRecord(cursor, stored, detune);
+    Sample sample = readSampleRecord(cursor, frames, detune);
     sample.highKey = highKeyOf(keyMap, i);
     waveform.samples.push_back(std::move(sample));
   }
@@ -113,7 +133,7 @@ LibraryEntry parseCardDumpHeader(std::span<const std::uint8_t> fileBytes, std::s
 Card parseCardDump(std::span<const std::uint8_t> fileBytes, std::string_view path) {
   auto view = swapBytePairs(fileBytes);
   ByteCursor cursor(view);
-  ByteReader stored(fileBytes, std::string(truncatedCardDumpMessage));
+  DumpFrames frames(fileBytes);
   DumpHeader header = readDumpHeader(cursor);
 
   cursor.seek(waveformTableOffset);
@@ -126,7 +146,7 @@ Card parseCardDump(std::span<const std::uint8_t> fileBytes, std::string_view pat
   Card card;
   card.ID = header.cardID;
   card.name = cardDumpTitle(header.name, path);
-  for (std::size_t offset : blockOffsets) card.waveforms.push_back(readWaveformBlock(cursor, stored, offset));
+  for (std::size_t offset : blockOffsets) card.waveforms.push_back(readWaveformBlock(cursor, frames, offset));
   return card;
 }
 

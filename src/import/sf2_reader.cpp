@@ -1,7 +1,6 @@
 // The SoundFont reader: chunk walk, records, zones, key map, then the waveforms with their frames and
 // sources.
-#include <bit>
-#include <cstring>
+#include <algorithm>
 #include <iostream>
 
 #include "base/errors.h"
@@ -10,6 +9,7 @@
 #include "import/sf2_key_map.h"
 #include "import/sf2_records.h"
 #include "import/sf2_zones.h"
+#include "model/shared_frames.h"
 
 namespace vorp {
 namespace {
@@ -21,36 +21,34 @@ void requireInstrumentChunks(const Sf2Chunks& chunks) {
   if (!chunks.smpl) throw VorpError("Invalid SF2 file (missing sample chunk)");
 }
 
-// The frames of each sample header, copied from the sample data once however many zones play them.
-class HeaderFrames {
+// The frames the zones play, copied out of the sample data once per distinct range. Headers over one range
+// share its copy; all distinct ranges together may hold at most 4 times the sample data (or 1 Mi frames for a
+// smaller bank), so a small bank cannot name its data a thousand times over through headers of different
+// ranges. The check follows each copy, so a failing read holds at most one range more than the bound.
+class ZoneFrames {
  public:
-  explicit HeaderFrames(const Sf2Records& records) : records_(records), frames_(records.headers.size()) {}
+  explicit ZoneFrames(const Sf2Records& records)
+      : records_(records), maxFrames_(std::max(maxDataCopies * records.sampleCount(), minFrameBound)) {}
 
-  const Frames& of(std::size_t header) {
-    auto& frames = frames_[header];
-    if (!frames) frames = copy(records_.headers[header]);
+  // From the header's start up to its end, fewer when the data ends earlier.
+  Frames of(const Sf2SampleHeader& header) {
+    std::size_t count = records_.sampleCount();
+    std::size_t start = std::min<std::size_t>(header.start, count);
+    std::size_t end = std::min<std::size_t>(std::max(header.end, header.start), count);
+    Frames frames = shared_.of(records_.sampleData.subspan(start * 2, (end - start) * 2));
+    if (shared_.copiedFrames() > maxFrames_)
+      throw VorpError("Invalid SF2 file (its sample headers name more than " + std::to_string(maxDataCopies) +
+                      " times its sample data)");
     return frames;
   }
 
  private:
-  // From the header's start up to its end, fewer when the data ends earlier.
-  Frames copy(const Sf2SampleHeader& header) const {
-    std::size_t count = records_.sampleCount();
-    std::size_t start = std::min<std::size_t>(header.start, count);
-    std::size_t end = std::min<std::size_t>(std::max(header.end, header.start), count);
-    auto bytes = records_.sampleData.subspan(start * 2, (end - start) * 2);
-    FrameList list(end - start);
-    if constexpr (std::endian::native == std::endian::little) {
-      if (!list.empty()) std::memcpy(list.data(), bytes.data(), bytes.size());
-    } else {
-      for (std::size_t i = 0; i < list.size(); ++i)
-        list[i] = static_cast<std::int16_t>(bytes[2 * i] | bytes[2 * i + 1] << 8);
-    }
-    return makeFrames(std::move(list));
-  }
+  static constexpr std::size_t maxDataCopies = 4;
+  static constexpr std::size_t minFrameBound = std::size_t{1} << 20;
 
   const Sf2Records& records_;
-  std::vector<Frames> frames_;
+  SharedFrames shared_;
+  std::size_t maxFrames_;
 };
 
 }  // namespace
@@ -59,7 +57,7 @@ std::vector<Waveform> readSf2(const std::string& path, std::span<const std::uint
   auto chunks = walkSf2Chunks(bytes);
   auto records = readSf2Records(bytes, chunks);
   if (!chunks.inst) throw VorpError("Invalid SF2 file (missing inst chunk)");
-  HeaderFrames frames(records);
+  ZoneFrames frames(records);
 
   std::vector<Waveform> waveforms;
   // The last instrument record only closes the list.
@@ -75,7 +73,7 @@ std::vector<Waveform> readSf2(const std::string& path, std::span<const std::uint
     waveform.name = records.instruments[instrument].name;
     for (std::size_t position : played) {
       auto& zone = zones[position];
-      zone.sample.data = frames.of(zone.header);
+      zone.sample.data = frames.of(records.headers[zone.header]);
       zone.sample.source =
           SampleSource::sf2(static_cast<int>(instrument), path, static_cast<int>(waveform.samples.size()));
       waveform.samples.push_back(std::move(zone.sample));

@@ -2,7 +2,6 @@
 #include "import/sf2_zones.h"
 
 #include <cmath>
-#include <iostream>
 #include <optional>
 
 #include "base/errors.h"
@@ -103,10 +102,13 @@ std::string instrumentLabel(const Sf2Records& records, std::size_t instrument) {
 }  // namespace
 
 std::vector<Sf2Zone> readSf2Zones(const Sf2Records& records, std::size_t instrument) {
+  // Indexes that go backwards would let instruments share zones and zones share generators, and reading
+  // them would take time quadratic in the bank's size; such a bank is refused.
   std::size_t firstBag = records.instruments[instrument].bagIndex;
   std::size_t endBag = records.instruments[instrument + 1].bagIndex;
-  std::size_t zoneCount = endBag > firstBag ? endBag - firstBag : 0;
-  if (zoneCount < 2) std::clog << "degenerate instrument " << zoneCount << '\n';
+  if (endBag < firstBag)
+    throw VorpError("Invalid SF2 file (" + instrumentLabel(records, instrument) +
+                    " ends before its first zone)");
 
   std::vector<Sf2Zone> zones;
   for (std::size_t bag = firstBag; bag < endBag; ++bag) {
@@ -115,6 +117,9 @@ std::vector<Sf2Zone> readSf2Zones(const Sf2Records& records, std::size_t instrum
                       " names zones past the end of the ibag records)");
     std::size_t firstGenerator = records.bags[bag].generatorIndex;
     std::size_t endGenerator = records.bags[bag + 1].generatorIndex;
+    if (endGenerator < firstGenerator)
+      throw VorpError("Invalid SF2 file (a zone of " + instrumentLabel(records, instrument) +
+                      " ends before its first generator)");
     if (endGenerator > firstGenerator && endGenerator > records.generators.size())
       throw VorpError("Invalid SF2 file (a zone of " + instrumentLabel(records, instrument) +
                       " names generators past the end of the igen records)");

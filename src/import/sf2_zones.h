@@ -17,7 +17,8 @@ struct Sf2Zone {
 };
 
 // The zones of instrument `instrument` that name a sample header whose original pitch is a key (0-127), in
-// zone order. Fails on zone or generator ranges past their lists and on a sample ID that names no header.
+// zone order. Fails on zone or generator ranges that run past their lists or end before they begin, and on a
+// sample ID that names no header.
 std::vector<Sf2Zone> readSf2Zones(const Sf2Records& records, std::size_t instrument);
 
 }  // namespace vorp

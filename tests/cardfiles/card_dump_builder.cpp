@@ -58,22 +58,26 @@ void putFrames(CardView& view, std::uint32_t wordAddress, const std::vector<std:
 }  // namespace
 
 Bytes CardDumpBuilder::bytes() const {
-  CardView view(32 + 4 * waveforms_.size());
+  std::vector<std::size_t> table = table_.value_or(std::vector<std::size_t>());
+  if (!table_)
+    for (std::size_t w = 0; w < waveforms_.size(); ++w) table.push_back(w);
+  CardView view(32 + 4 * table.size());
   view.u16(8, cardID_);
-  view.u8(13, declaredCount_.value_or(static_cast<std::uint8_t>(waveforms_.size())));
+  view.u8(13, declaredCount_.value_or(static_cast<std::uint8_t>(table.size())));
   view.text(14, name_, 10);
 
   std::vector<std::size_t> blockOffsets;
   for (std::size_t w = 0; w < waveforms_.size(); ++w) {
     const DumpWaveform& waveform = waveforms_[w];
     std::size_t block = view.append(blockHeaderSize + sampleRecordSize * waveform.samples.size());
-    view.address(32 + 4 * w + 1, static_cast<std::uint32_t>(block / 2));
     view.u8(block + 1, static_cast<std::uint8_t>(waveform.samples.size()));
     view.text(block + 2, waveform.name, 8);
     view.u8(block + 11, waveform.detune);
     for (std::size_t key = 0; key < 128; ++key) view.u8(block + 56 + key, waveform.keyMap[key]);
     blockOffsets.push_back(block);
   }
+  for (std::size_t entry = 0; entry < table.size(); ++entry)
+    view.address(32 + 4 * entry + 1, static_cast<std::uint32_t>(blockOffsets.at(table[entry]) / 2));
 
   for (std::size_t w = 0; w < waveforms_.size(); ++w) {
     const auto& samples = waveforms_[w].samples;

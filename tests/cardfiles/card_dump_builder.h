@@ -58,6 +58,12 @@ class CardDumpBuilder {
     waveforms_.push_back(std::move(waveform));
     return *this;
   }
+  // The waveform table names the blocks of these waveforms (positions among those given), in this order and
+  // as often as listed; by default each waveform's block once.
+  CardDumpBuilder& table(std::vector<std::size_t> waveforms) {
+    table_ = std::move(waveforms);
+    return *this;
+  }
   // Overrides the waveform count of the header (the table still holds the waveforms given).
   CardDumpBuilder& declaredWaveformCount(std::uint8_t count) {
     declaredCount_ = count;
@@ -71,6 +77,7 @@ class CardDumpBuilder {
   std::uint16_t cardID_ = 1000;
   std::string name_ = "MYCARD    ";
   std::vector<DumpWaveform> waveforms_;
+  std::optional<std::vector<std::size_t>> table_;
   std::optional<std::uint8_t> declaredCount_;
 };
 

@@ -259,6 +259,52 @@ TEST(ParseCardDump, FailsForAnEndAddressBelowTheStart) {
             "Invalid card dump (a sample ends before its start)");
 }
 
+TEST(ParseCardDump, SamplesOfOneRangeShareTheirFrames) {
+  DumpWaveform waveform;
+  waveform.samples = {{.frames = {1, 2, 3}, .addresses = DumpAddresses{0x800, 0x800, 0x800, 0x803}},
+                      {.frames = {}, .addresses = DumpAddresses{0x800, 0x800, 0x800, 0x803}},
+                      {.frames = {}, .addresses = DumpAddresses{0x801, 0x801, 0x801, 0x803}}};
+  // Two waveform entries name the one block.
+  Card card = parseCardDump(CardDumpBuilder().waveform(waveform).table({0, 0}).bytes(), "x.bin");
+  ASSERT_EQ(card.waveforms.size(), 2u);
+  const auto& samples = card.waveforms[0].samples;
+  EXPECT_EQ(samples[0].data, samples[1].data);
+  EXPECT_EQ(samples[0].data, card.waveforms[1].samples[0].data);
+  EXPECT_EQ(*samples[0].data, (FrameList{1, 2, 3}));
+  EXPECT_EQ(*samples[2].data, (FrameList{2, 3}));
+}
+
+const std::string tooLarge =
+    "Invalid card dump (its samples together hold more than 16 times the file's size)";
+
+TEST(ParseCardDump, AllSamplesTogetherHoldAtMostSixteenTimesTheFile) {
+  // A frame at word 0x4000, named by no record, makes the file 0x4001 words long; every other record names
+  // the whole file.
+  constexpr std::uint32_t words = 0x4001;
+  auto dumpOf = [&](std::size_t wholeFileRecords) {
+    DumpWaveform waveform;
+    waveform.samples.push_back({.frames = {9}, .addresses = DumpAddresses{0x4000, 0x4000, 0x4000, 0x4000}});
+    for (std::size_t i = 0; i < wholeFileRecords; ++i)
+      waveform.samples.push_back({.frames = {}, .addresses = DumpAddresses{0, 0, 0, words}});
+    return CardDumpBuilder().waveform(waveform).bytes();
+  };
+  Card card = parseCardDump(dumpOf(16), "x.bin");
+  ASSERT_EQ(card.waveforms[0].samples.size(), 17u);
+  EXPECT_EQ(card.waveforms[0].samples[16].frames(), words);
+  EXPECT_EQ(errorMessageOf([&] { parseCardDump(dumpOf(17), "x.bin"); }), tooLarge);
+}
+
+TEST(ParseCardDump, WaveformsAndRecordsAllNamingOneRangeFailSoon) {
+  // 255 waveform entries naming one block of 255 records, each over all the frames of the file: 65,025
+  // copies of its frames without the bound.
+  const DumpAddresses all{0x4000, 0x4000, 0x4000, 0x4000 + 32768};
+  DumpWaveform waveform;
+  waveform.samples.push_back({.frames = std::vector<std::int16_t>(32768, 5), .addresses = all});
+  for (int i = 1; i < 255; ++i) waveform.samples.push_back({.frames = {}, .addresses = all});
+  Bytes dump = CardDumpBuilder().waveform(waveform).table(std::vector<std::size_t>(255, 0)).bytes();
+  EXPECT_EQ(errorMessageOf([&] { parseCardDump(dump, "x.bin"); }), tooLarge);
+}
+
 TEST_F(CardDumpFiles, ReadsAWholeDumpFromItsFile) {
   DumpWaveform waveform;
   waveform.samples = {{.frames = {3, 4}}};
