@@ -82,6 +82,22 @@ FOREIGN_ATTEMPT = """
 """
 
 
+class MessageChannel(EditorTestCase):
+    def test_there_is_none_for_a_message_without_the_key(self):
+        # Nested far deeper than any real call, where a channel of the view would listen.
+        posted = self.editor.driver.execute_script("""
+            const channel = window.webkit && window.webkit.messageHandlers &&
+                            window.webkit.messageHandlers.vorpBridge;
+            if (!channel) return false;
+            const deep = "[".repeat(160000) + "]".repeat(160000);
+            channel.postMessage('{"cmd": "store|createNewCard", "payload": ' + deep + '}').catch(() => {});
+            return true;""")
+        time.sleep(1)
+        self.assertTrue(self.editor.is_running())
+        self.assertFalse(posted)
+        self.assertEqual(self.editor.snapshot()["cards"], [])
+
+
 class ForeignPages(EditorTestCase):
     def cards(self):
         return len(self.editor.snapshot()["cards"])

@@ -1,5 +1,5 @@
 // Calls through the bridge: dropped, refused and admitted calls, the services' arguments and answers, the
-// store's group, and both transports' forms of a call.
+// store's group, and the endpoint's form of a call.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -164,7 +164,6 @@ TEST(Bridge, ReadsAnswerRawBytes) {
   ASSERT_TRUE(reply);
   EXPECT_EQ(reply->kind, ReplyBody::bytes);
   EXPECT_EQ(reply->body, (std::vector<std::uint8_t>{0, 1, 255}));
-  EXPECT_EQ(channelReplyText(*reply), R"({"ok":true,"kind":"bytes","body":[0,1,255]})");
 }
 
 InvokeRequest writeCall(std::string command, InvokePayload payload, std::optional<std::string> pathHeader) {
@@ -185,7 +184,7 @@ TEST(Bridge, WritesTakeTheBodyAndThePathHeader) {
   std::ifstream in(path);
   EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "hi");
 
-  // The message channel's form: the bytes as a list of numbers.
+  // The bytes as a JSON list of numbers.
   reply = f.send(writeCall("files|write_text", nlohmann::json::array({111, 107}), encoded));
   EXPECT_TRUE(reply && reply->ok) << text(reply);
   std::ifstream again(path);
@@ -218,24 +217,6 @@ TEST(BridgeProtocol, ReadsAnEndpointRequest) {
   InvokeRequest raw = endpointRequest(headers, "application/octet-stream", {1, 2});
   EXPECT_EQ(std::get<std::vector<std::uint8_t>>(raw.payload), (std::vector<std::uint8_t>{1, 2}));
   EXPECT_THROW(endpointRequest(headers, "application/json", {'{'}), HostFailure);
-}
-
-TEST(BridgeProtocol, ReadsAChannelMessage) {
-  auto request = channelRequest(
-      R"({"cmd":"files|write_bytes","key":"k","callback":1,"error":2,"payload":[1,2],"headers":{"Path":"/x"}})");
-  ASSERT_TRUE(request);
-  EXPECT_EQ(request->command, "files|write_bytes");
-  EXPECT_EQ(request->headers.at("path"), "/x");
-  EXPECT_EQ(std::get<nlohmann::json>(request->payload), nlohmann::json::array({1, 2}));
-  for (const char* bad : {"", "[]", "{\"key\":\"k\"}", "{\"cmd\":5}", "not json"})
-    EXPECT_FALSE(channelRequest(bad)) << bad;
-}
-
-TEST(BridgeProtocol, WritesChannelAnswers) {
-  EXPECT_EQ(channelReplyText(InvokeReply::failure("no \"such\" file")),
-            R"({"ok":false,"kind":"text","body":"no \"such\" file"})");
-  EXPECT_EQ(channelReplyText(InvokeReply::json(R"({"a":[1]})")),
-            R"({"ok":true,"kind":"json","body":{"a":[1]}})");
 }
 
 TEST(BridgeScript, CarriesTheKeyOnlyInsideItsClosure) {

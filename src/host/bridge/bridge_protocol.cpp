@@ -1,10 +1,9 @@
-// Reading bridge calls from either transport and writing their answers.
+// Reading bridge calls from the command endpoint and the content types of their answers.
 #include "host/bridge/bridge_protocol.h"
 
 #include <charconv>
 
 #include "base/errors.h"
-#include "base/json_writer.h"
 #include "host/page/request_path.h"
 
 namespace vorp {
@@ -55,60 +54,6 @@ InvokeRequest endpointRequest(const std::map<std::string, std::string>& headers,
     request.payload = std::move(body);
   }
   return request;
-}
-
-std::optional<InvokeRequest> channelRequest(std::string_view message) {
-  nlohmann::json parsed = nlohmann::json::parse(message, nullptr, false);
-  if (!parsed.is_object()) return std::nullopt;
-  auto text = [&](const char* name) -> std::optional<std::string> {
-    auto found = parsed.find(name);
-    if (found == parsed.end() || !found->is_string()) return std::nullopt;
-    return found->get<std::string>();
-  };
-  auto id = [&](const char* name) -> std::uint32_t {
-    auto found = parsed.find(name);
-    return found != parsed.end() && found->is_number_unsigned() ? found->get<std::uint32_t>() : 0;
-  };
-  std::optional<std::string> command = text("cmd");
-  if (!command) return std::nullopt;
-  InvokeRequest request;
-  request.command = *command;
-  request.key = text("key").value_or("");
-  request.callbackId = id("callback");
-  request.errorId = id("error");
-  if (auto payload = parsed.find("payload"); payload != parsed.end()) request.payload = *payload;
-  if (auto headers = parsed.find("headers"); headers != parsed.end() && headers->is_object()) {
-    for (auto& [name, value] : headers->items()) {
-      if (!value.is_string()) continue;
-      std::string lower = name;
-      for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-      request.headers[lower] = value.get<std::string>();
-    }
-  }
-  return request;
-}
-
-std::string channelReplyText(const InvokeReply& reply) {
-  std::string out = reply.ok ? "{\"ok\":true,\"kind\":" : "{\"ok\":false,\"kind\":";
-  switch (reply.kind) {
-    case ReplyBody::json:
-      out += "\"json\",\"body\":";
-      out += reply.body.empty() ? std::string_view("null") : reply.bodyText();
-      break;
-    case ReplyBody::text:
-      out += "\"text\",\"body\":";
-      appendJsonString(out, reply.bodyText());
-      break;
-    case ReplyBody::bytes:
-      out += "\"bytes\",\"body\":[";
-      for (std::size_t i = 0; i < reply.body.size(); ++i) {
-        if (i) out += ',';
-        out += std::to_string(reply.body[i]);
-      }
-      out += ']';
-      break;
-  }
-  return out + "}";
 }
 
 std::string_view replyContentType(const InvokeReply& reply) {

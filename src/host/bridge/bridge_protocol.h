@@ -1,10 +1,8 @@
-// One call of the page's bridge as the host receives it (from the command endpoint or the message channel),
-// and the one answer it gets.
+// One call of the page's bridge as the host receives it at the command endpoint, and the one answer it gets.
 #pragma once
 
 #include <cstdint>
 #include <map>
-#include <optional>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -49,13 +47,6 @@ inline constexpr std::string_view kOutcomeHeader = "vorp-outcome";
 // record as a JSON body or the raw bytes of a write. Fails with a text for a body that is not JSON.
 InvokeRequest endpointRequest(const std::map<std::string, std::string>& headers, std::string_view contentType,
                               std::vector<std::uint8_t> body);
-
-// A message of the message channel: {"cmd", "key", "callback", "error", "payload", "headers"}. None when the
-// message is not such a record.
-std::optional<InvokeRequest> channelRequest(std::string_view message);
-
-// The answer as one JSON text for the message channel: {"ok", "kind", "body"}, bytes as a list of numbers.
-std::string channelReplyText(const InvokeReply& reply);
 
 // The content type of the reply's body on the command endpoint.
 std::string_view replyContentType(const InvokeReply& reply);

@@ -1,6 +1,6 @@
-// The page side of the bridge. Each call is one POST to the command endpoint; when the endpoint cannot be
-// reached at all, the bridge uses the message channel for the rest of the run. Calls made while neither is
-// ready are held and tried again every 50 ms.
+// The page side of the bridge. Each call is one POST to the command endpoint, which is the page's own origin
+// and serves every call; a call that cannot reach it fails with the transport's error. Calls made before
+// the endpoint can be reached are held and tried again every 50 ms.
 #include "host/bridge/bridge_script.h"
 
 #include "base/json_writer.h"
@@ -13,18 +13,12 @@ constexpr std::string_view kTemplate = R"JS((function () {
   "use strict";
   const key = @KEY@;
   const endpoint = @ENDPOINT@;
-  const channelName = @CHANNEL@;
   const facts = Object.freeze(@FACTS@);
-  let useChannel = false;
   const held = [];
   let retrying = false;
 
   function randomId() {
     return crypto.getRandomValues(new Uint32Array(1))[0];
-  }
-  function channel() {
-    const handlers = window.webkit && window.webkit.messageHandlers;
-    return handlers ? handlers[channelName] : undefined;
   }
   function isBytes(payload) {
     return payload instanceof ArrayBuffer || ArrayBuffer.isView(payload);
@@ -60,35 +54,16 @@ constexpr std::string_view kTemplate = R"JS((function () {
     return {ok: ok, body: await response.text()};
   }
 
-  async function viaChannel(call) {
-    const payload = isBytes(call.payload) ? Array.from(asBytes(call.payload)) : call.payload;
-    const message = JSON.stringify({cmd: call.command, key: key, callback: call.callback, error: call.error,
-                                    payload: payload === undefined ? {} : payload,
-                                    headers: call.options.headers || {}});
-    const answer = JSON.parse(await channel().postMessage(message));
-    return {ok: answer.ok, body: answer.kind === "bytes" ? new Uint8Array(answer.body) : answer.body};
-  }
-
   async function send(call) {
-    if (!useChannel) {
-      try {
-        settle(call, await viaEndpoint(call));
-        return;
-      } catch (error) {
-        // Only a transport that cannot be reached at all moves the bridge to the channel.
-        if (!(error instanceof TypeError) || !channel()) { call.reject(String(error)); return; }
-        useChannel = true;
-      }
-    }
     try {
-      settle(call, await viaChannel(call));
+      settle(call, await viaEndpoint(call));
     } catch (error) {
       call.reject(String(error));
     }
   }
 
   function ready() {
-    return typeof fetch === "function" || channel() !== undefined;
+    return typeof fetch === "function";
   }
   function retryHeld() {
     if (!ready()) { setTimeout(retryHeld, 50); return; }
@@ -129,7 +104,6 @@ std::string bridgeScript(std::string_view invokeKey, std::string_view osFactsJso
   std::string script(kTemplate);
   // The key goes in last, so no text filled in after it can be mistaken for a marker.
   replace(script, "@ENDPOINT@", literal(std::string(appOrigin) + std::string(kCommandEndpointPath)));
-  replace(script, "@CHANNEL@", literal(kMessageChannelName));
   replace(script, "@FACTS@", osFactsJson);
   replace(script, "@KEY@", literal(invokeKey));
   return script;

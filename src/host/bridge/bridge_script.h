@@ -7,8 +7,6 @@
 
 namespace vorp {
 
-inline constexpr std::string_view kMessageChannelName = "vorpBridge";
-
 // The script with the per-run key, the command endpoint and the facts (as JSON) filled in.
 std::string bridgeScript(std::string_view invokeKey, std::string_view osFactsJson);
 

@@ -81,7 +81,7 @@ const nlohmann::json& recordOf(const InvokeRequest& request) {
   return json ? *json : kNoRecord;
 }
 
-// The bytes of a write: the raw body, or (from the message channel) a list of byte values.
+// The bytes of a write: the raw body, or a JSON list of byte values.
 Bytes writeBody(const InvokeRequest& request) {
   if (const auto* bytes = std::get_if<Bytes>(&request.payload)) return *bytes;
   const auto& json = std::get<nlohmann::json>(request.payload);

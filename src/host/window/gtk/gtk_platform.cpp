@@ -1,6 +1,6 @@
 // The GTK 3 and WebKitGTK 4.1 backend: one window holding one web view, the page's origin as a custom URI
-// scheme, the bridge script at document start, the command endpoint and the message channel, and every
-// navigation outside the page's origin refused.
+// scheme, the bridge script at document start, the command endpoint, and every navigation outside the page's
+// origin refused.
 #include <webkit2/webkit2.h>
 
 #include <cstring>
@@ -88,7 +88,6 @@ class GtkPlatform final : public DesktopPlatform {
   void createView(const WebViewConfig& config);
   void answerSchemeRequest(WebKitURISchemeRequest* request);
   void answerEndpoint(WebKitURISchemeRequest* request);
-  gboolean answerChannel(JSCValue* message, WebKitScriptMessageReply* reply);
   gboolean decidePolicy(WebKitPolicyDecision* decision, WebKitPolicyDecisionType type);
   void webProcessFailed(WebKitWebProcessTerminationReason reason);
 
@@ -161,14 +160,6 @@ void GtkPlatform::createView(const WebViewConfig& config) {
                              WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allowList, nullptr);
   webkit_user_content_manager_add_script(content_, script);
   webkit_user_script_unref(script);
-  std::string channel(kMessageChannelName);
-  webkit_user_content_manager_register_script_message_handler_with_reply(content_, channel.c_str(), nullptr);
-  g_signal_connect(content_, ("script-message-with-reply-received::" + channel).c_str(),
-                   G_CALLBACK(+[](WebKitUserContentManager*, JSCValue* message,
-                                  WebKitScriptMessageReply* reply, gpointer self) {
-                     return static_cast<GtkPlatform*>(self)->answerChannel(message, reply);
-                   }),
-                   this);
 
   view_ = WEBKIT_WEB_VIEW(g_object_new(WEBKIT_TYPE_WEB_VIEW, "web-context", webContext_,
                                        "user-content-manager", content_, "is-controlled-by-automation",
@@ -302,36 +293,6 @@ void GtkPlatform::answerEndpoint(WebKitURISchemeRequest* request) {
     return;
   }
   if (!events_->invoke(std::move(call), sender, answer)) unanswered_.push_back(G_OBJECT(request));
-}
-
-gboolean GtkPlatform::answerChannel(JSCValue* message, WebKitScriptMessageReply* reply) {
-  // The channel names no sender: only a view showing our own page may use it.
-  const char* viewUri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
-  bool local = viewUri && isOwnPageUrl(viewUri);
-  char* text = jsc_value_is_string(message) ? jsc_value_to_string(message) : nullptr;
-  std::optional<InvokeRequest> call = text ? channelRequest(text) : std::nullopt;
-  g_free(text);
-  if (!call) {
-    webkit_script_message_reply_return_error_message(reply, "the bridge message is not a call");
-    return TRUE;
-  }
-  webkit_script_message_reply_ref(reply);
-  JSCContext* js = jsc_value_get_context(message);
-  g_object_ref(js);
-  auto answer = [reply, js](InvokeReply result) {
-    std::string json = channelReplyText(result);
-    JSCValue* value = jsc_value_new_string(js, json.c_str());
-    webkit_script_message_reply_return_value(reply, value);
-    g_object_unref(value);
-    g_object_unref(js);
-    webkit_script_message_reply_unref(reply);
-  };
-  CallSender sender{local ? context_->window.label : std::string(), local};
-  if (!events_->invoke(std::move(*call), sender, answer)) {
-    // Kept unanswered, like a dropped endpoint request.
-    g_object_unref(js);
-  }
-  return TRUE;
 }
 
 void GtkPlatform::runScript(const std::string& script) {
