@@ -98,6 +98,27 @@ class MessageChannel(EditorTestCase):
         self.assertEqual(self.editor.snapshot()["cards"], [])
 
 
+WRONG_KEY_CALLS = """
+  const done = arguments[arguments.length - 1];
+  const body = new Uint8Array(10 * 1024 * 1024);
+  const calls = [];
+  for (let i = 0; i < arguments[0]; ++i)
+    calls.push(fetch("vorp://localhost/.vorp/invoke", {method: "POST", body: body,
+      headers: {"Vorp-Command": "files%7Cexists", "Vorp-Invoke-Key": "HelloWorldHelloWorld",
+                "Content-Type": "application/octet-stream"}}));
+  Promise.allSettled(calls).then(outcomes => done(outcomes.map(outcome => outcome.status === "fulfilled"
+      ? "answered " + outcome.value.status : "no answer")));
+"""
+
+
+class DroppedCalls(EditorTestCase):
+    def test_are_let_go_at_once_and_answered_nothing(self):
+        # WebKit keeps a request, body and all, until it is finished: a dropped one ends as a failed load.
+        outcomes = self.editor.driver.execute_async_script(WRONG_KEY_CALLS, 20)
+        self.assertEqual(outcomes, ["no answer"] * 20)
+        self.assertEqual(self.editor.invoke("paths|join", {"paths": ["/a", "b"]}), {"ok": True, "value": "/a/b"})
+
+
 class ForeignPages(EditorTestCase):
     def cards(self):
         return len(self.editor.snapshot()["cards"])

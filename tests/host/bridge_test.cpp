@@ -8,6 +8,7 @@
 #include "base/plain_loop.h"
 #include "host/bridge/bridge.h"
 #include "host/bridge/bridge_script.h"
+#include "support/failure_of.h"
 #include "support/scripted_services.h"
 #include "support/temp_dir.h"
 
@@ -30,6 +31,29 @@ class RecordingStore final : public StoreCommands {
   std::vector<std::pair<std::string, nlohmann::json>> commands;
 };
 
+// The request as it reaches the endpoint: command, key and headers as headers, the payload as the body;
+// `reads` counts the reads of the body.
+EndpointMessage endpointMessage(const InvokeRequest& request, int* reads = nullptr) {
+  EndpointMessage message;
+  message.headers = request.headers;
+  message.headers["vorp-command"] = request.command;
+  message.headers["vorp-invoke-key"] = request.key;
+  std::vector<std::uint8_t> body;
+  if (const auto* json = std::get_if<nlohmann::json>(&request.payload)) {
+    message.headers["content-type"] = "application/json";
+    std::string text = json->dump();
+    body.assign(text.begin(), text.end());
+  } else {
+    message.headers["content-type"] = "application/octet-stream";
+    body = std::get<std::vector<std::uint8_t>>(request.payload);
+  }
+  message.readBody = [body, reads](std::size_t) {
+    if (reads) ++*reads;
+    return body;
+  };
+  return message;
+}
+
 struct BridgeFixture {
   PlainLoop loop;
   TempDir temp;
@@ -43,7 +67,7 @@ struct BridgeFixture {
   std::optional<InvokeReply> send(InvokeRequest request, CallSender sender = kOwnPage) {
     std::optional<InvokeReply> reply;
     int answers = 0;
-    bridge.handle(std::move(request), sender, [&](InvokeReply answer) {
+    bridge.handle(endpointMessage(request), sender, [&](InvokeReply answer) {
       reply = std::move(answer);
       ++answers;
     });
@@ -71,10 +95,44 @@ TEST(Bridge, AWrongKeyIsNeverAnsweredAndNothingRuns) {
   request.key = "not the key";
   request.payload = nlohmann::json{{"level", 3}, {"message", "from a stranger"}};
   std::optional<InvokeReply> reply;
-  EXPECT_FALSE(f.bridge.handle(request, kOwnPage, [&](InvokeReply answer) { reply = answer; }));
+  EXPECT_FALSE(
+      f.bridge.handle(endpointMessage(request), kOwnPage, [&](InvokeReply answer) { reply = answer; }));
   f.loop.runUntilIdle();
   EXPECT_FALSE(reply);
   EXPECT_TRUE(f.services.logLines().empty());
+}
+
+struct ScreeningCase {
+  std::string name;
+  std::string command;
+  std::string key;
+  CallSender sender;
+  bool answered;
+  bool bodyRead;
+};
+
+TEST(Bridge, ReadsTheBodyOfAnAdmittedCallOnly) {
+  const ScreeningCase cases[] = {
+      {"admitted", "log|info", std::string(kKey), kOwnPage, true, true},
+      {"wrong key", "log|info", "HelloWorldHelloWorle", kOwnPage, false, false},
+      {"no key", "log|info", "", kOwnPage, false, false},
+      {"foreign page", "log|info", std::string(kKey), {"main", false}, true, false},
+      {"not granted", "files|mkdir", std::string(kKey), kOwnPage, true, false},
+  };
+  for (const auto& c : cases) {
+    BridgeFixture f;
+    InvokeRequest request;
+    request.command = c.command;
+    request.key = c.key;
+    request.payload = nlohmann::json{{"level", 3}, {"message", "hello"}};
+    int reads = 0;
+    int answers = 0;
+    bool kept = f.bridge.handle(endpointMessage(request, &reads), c.sender, [&](InvokeReply) { ++answers; });
+    f.loop.runUntilIdle();
+    EXPECT_EQ(kept, c.answered) << c.name;
+    EXPECT_EQ(answers, c.answered ? 1 : 0) << c.name;
+    EXPECT_EQ(reads, c.bodyRead ? 1 : 0) << c.name;
+  }
 }
 
 TEST(Bridge, RefusesAForeignPageWithoutRunningTheCommand) {
@@ -202,21 +260,44 @@ TEST(Bridge, WritesTakeTheBodyAndThePathHeader) {
   for (const auto& [request, failure] : faults) EXPECT_EQ(text(f.send(request)), failure);
 }
 
+EndpointMessage bodyOf(std::string contentType, std::string body, std::size_t* askedLimit = nullptr) {
+  EndpointMessage message;
+  message.headers = {{"content-type", std::move(contentType)}};
+  message.readBody = [body = std::move(body), askedLimit](std::size_t limit) {
+    if (askedLimit) *askedLimit = limit;
+    return std::vector<std::uint8_t>(body.begin(), body.end());
+  };
+  return message;
+}
+
 TEST(BridgeProtocol, ReadsAnEndpointRequest) {
-  std::map<std::string, std::string> headers = {{"vorp-command", "store%7Csnapshot"},
-                                                {"vorp-invoke-key", "k"},
-                                                {"vorp-callback", "12"},
-                                                {"vorp-error", "4294967295"}};
-  std::string body = R"({"a":1})";
-  InvokeRequest request = endpointRequest(headers, "application/json", {body.begin(), body.end()});
+  InvokeRequest request = endpointCall({{"vorp-command", "store%7Csnapshot"},
+                                        {"vorp-invoke-key", "k"},
+                                        {"vorp-callback", "12"},
+                                        {"vorp-error", "4294967295"}});
   EXPECT_EQ(request.command, "store|snapshot");
   EXPECT_EQ(request.key, "k");
   EXPECT_EQ(request.callbackId, 12u);
   EXPECT_EQ(request.errorId, 4294967295u);
-  EXPECT_EQ(std::get<nlohmann::json>(request.payload)["a"], 1);
-  InvokeRequest raw = endpointRequest(headers, "application/octet-stream", {1, 2});
-  EXPECT_EQ(std::get<std::vector<std::uint8_t>>(raw.payload), (std::vector<std::uint8_t>{1, 2}));
-  EXPECT_THROW(endpointRequest(headers, "application/json", {'{'}), HostFailure);
+
+  EXPECT_EQ(std::get<nlohmann::json>(endpointPayload(bodyOf("application/json", R"({"a":1})")))["a"], 1);
+  EXPECT_EQ(std::get<nlohmann::json>(endpointPayload(bodyOf("application/json", ""))),
+            nlohmann::json::object());
+  EXPECT_EQ(
+      std::get<std::vector<std::uint8_t>>(endpointPayload(bodyOf("application/octet-stream", "\x01\x02"))),
+      (std::vector<std::uint8_t>{1, 2}));
+  EXPECT_EQ(failureTextOf([] { return endpointPayload(bodyOf("application/json", "{")); }),
+            "the invoke payload is not JSON");
+}
+
+TEST(BridgeProtocol, ReadsABodyOnlyUpToItsBound) {
+  std::size_t asked = 0;
+  std::string tooLong(kMaxRecordBytes + 1, ' ');
+  EXPECT_EQ(failureTextOf([&] { return endpointPayload(bodyOf("application/json", tooLong, &asked)); }),
+            "the invoke payload is larger than 16 MiB");
+  EXPECT_EQ(asked, kMaxRecordBytes);
+  endpointPayload(bodyOf("application/octet-stream", "bytes", &asked));
+  EXPECT_EQ(asked, kMaxWriteBytes);
 }
 
 TEST(BridgeScript, CarriesTheKeyOnlyInsideItsClosure) {

@@ -13,8 +13,9 @@ Task<void> runAndAnswer(CommandRouter& router, InvokeRequest request,
 
 }  // namespace
 
-bool Bridge::handle(InvokeRequest request, const CallSender& sender,
+bool Bridge::handle(const EndpointMessage& message, const CallSender& sender,
                     std::function<void(InvokeReply)> answer) {
+  InvokeRequest request = endpointCall(message.headers);
   AccessDecision decision = check_.check(request, sender);
   switch (decision.verdict) {
     case AccessVerdict::drop:
@@ -24,6 +25,12 @@ bool Bridge::handle(InvokeRequest request, const CallSender& sender,
       return true;
     case AccessVerdict::admit:
       break;
+  }
+  try {
+    request.payload = endpointPayload(message);
+  } catch (const std::exception& failure) {
+    answer(InvokeReply::failure(failure.what()));
+    return true;
   }
   spawn(runAndAnswer(router_, std::move(request), std::move(answer)));
   return true;

@@ -34,26 +34,28 @@ InvokeReply InvokeReply::failure(std::string_view text) {
   return {false, ReplyBody::text, std::vector<std::uint8_t>(text.begin(), text.end())};
 }
 
-InvokeRequest endpointRequest(const std::map<std::string, std::string>& headers, std::string_view contentType,
-                              std::vector<std::uint8_t> body) {
+InvokeRequest endpointCall(const std::map<std::string, std::string>& headers) {
   InvokeRequest request;
   request.command = percentDecode(header(headers, kCommandHeader));
   request.key = header(headers, kKeyHeader);
   request.callbackId = idFrom(header(headers, kCallbackHeader));
   request.errorId = idFrom(header(headers, kErrorHeader));
   request.headers = headers;
-  if (contentType.starts_with("application/json")) {
-    if (body.empty()) {
-      request.payload = nlohmann::json::object();
-    } else {
-      nlohmann::json parsed = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
-      if (parsed.is_discarded()) throw HostFailure("the invoke payload is not JSON");
-      request.payload = std::move(parsed);
-    }
-  } else {
-    request.payload = std::move(body);
-  }
   return request;
+}
+
+InvokePayload endpointPayload(const EndpointMessage& message) {
+  if (!header(message.headers, "content-type").starts_with("application/json")) {
+    std::vector<std::uint8_t> bytes = message.readBody(kMaxWriteBytes);
+    if (bytes.size() > kMaxWriteBytes) throw HostFailure("the invoke body is larger than 1 GiB");
+    return bytes;
+  }
+  std::vector<std::uint8_t> body = message.readBody(kMaxRecordBytes);
+  if (body.size() > kMaxRecordBytes) throw HostFailure("the invoke payload is larger than 16 MiB");
+  if (body.empty()) return nlohmann::json::object();
+  nlohmann::json parsed = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
+  if (parsed.is_discarded()) throw HostFailure("the invoke payload is not JSON");
+  return parsed;
 }
 
 std::string_view replyContentType(const InvokeReply& reply) {

@@ -1,7 +1,9 @@
 // One call of the page's bridge as the host receives it at the command endpoint, and the one answer it gets.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <string>
 #include <string_view>
@@ -43,10 +45,24 @@ inline constexpr std::string_view kCallbackHeader = "vorp-callback";
 inline constexpr std::string_view kErrorHeader = "vorp-error";
 inline constexpr std::string_view kOutcomeHeader = "vorp-outcome";
 
-// A request to the command endpoint: the command (percent-encoded), key and ids in headers, the argument
-// record as a JSON body or the raw bytes of a write. Fails with a text for a body that is not JSON.
-InvokeRequest endpointRequest(const std::map<std::string, std::string>& headers, std::string_view contentType,
-                              std::vector<std::uint8_t> body);
+// A request to the command endpoint as it arrives: the command (percent-encoded), key and ids in headers
+// (names in lower case), and a body that is read only when asked for: the argument record as JSON, or the
+// raw bytes of a write.
+struct EndpointMessage {
+  std::map<std::string, std::string> headers;
+  // Reads the body, stopping once it holds more than `limit` bytes.
+  std::function<std::vector<std::uint8_t>(std::size_t limit)> readBody;
+};
+
+// The largest bodies read: an argument record, and the bytes of a write.
+inline constexpr std::size_t kMaxRecordBytes = std::size_t{16} << 20;
+inline constexpr std::size_t kMaxWriteBytes = std::size_t{1} << 30;
+
+// The call its headers make: everything but the payload, which is left empty.
+InvokeRequest endpointCall(const std::map<std::string, std::string>& headers);
+
+// The payload of the message's body. Fails with a text for a body that is too large or not JSON.
+InvokePayload endpointPayload(const EndpointMessage& message);
 
 // The content type of the reply's body on the command endpoint.
 std::string_view replyContentType(const InvokeReply& reply);

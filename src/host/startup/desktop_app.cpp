@@ -28,9 +28,9 @@ PageResponse DesktopApp::answerPage(std::string_view url) {
   return answerPageRequest(context_.assets, url, appOrigin);
 }
 
-bool DesktopApp::invoke(InvokeRequest request, const CallSender& sender,
+bool DesktopApp::invoke(const EndpointMessage& message, const CallSender& sender,
                         std::function<void(InvokeReply)> answer) {
-  return bridge_.handle(std::move(request), sender, std::move(answer));
+  return bridge_.handle(message, sender, std::move(answer));
 }
 
 void DesktopApp::closeRequested() {

@@ -16,7 +16,7 @@ class DesktopApp final : public WindowEvents {
   DesktopApp(const AppContext& context, DesktopPlatform& platform, Executor& executor, std::string invokeKey);
 
   PageResponse answerPage(std::string_view url) override;
-  bool invoke(InvokeRequest request, const CallSender& sender,
+  bool invoke(const EndpointMessage& message, const CallSender& sender,
               std::function<void(InvokeReply)> answer) override;
   void closeRequested() override;
 

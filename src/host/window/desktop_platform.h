@@ -21,8 +21,9 @@ class WindowEvents {
  public:
   virtual ~WindowEvents() = default;
   virtual PageResponse answerPage(std::string_view url) = 0;
-  // Returns false when the call is dropped and `answer` will never be called.
-  virtual bool invoke(InvokeRequest request, const CallSender& sender,
+  // A request to the command endpoint. Returns false when the call is dropped and `answer` will never be
+  // called.
+  virtual bool invoke(const EndpointMessage& message, const CallSender& sender,
                       std::function<void(InvokeReply)> answer) = 0;
   // The user asked to close the window; the program closes it with closeWindow() or keeps it open.
   virtual void closeRequested() = 0;

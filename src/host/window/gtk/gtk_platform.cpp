@@ -18,16 +18,27 @@ namespace {
 
 constexpr int kWebViewFailed = 101;
 
-std::vector<std::uint8_t> readAll(GInputStream* stream) {
+// The request's body, up to the first chunk that takes it past `limit` bytes.
+std::vector<std::uint8_t> readBody(WebKitURISchemeRequest* request, std::size_t limit) {
   std::vector<std::uint8_t> bytes;
+  GInputStream* stream = webkit_uri_scheme_request_get_http_body(request);
   if (!stream) return bytes;
   std::uint8_t chunk[16384];
-  for (;;) {
+  while (bytes.size() <= limit) {
     gssize got = g_input_stream_read(stream, chunk, sizeof chunk, nullptr, nullptr);
     if (got <= 0) break;
     bytes.insert(bytes.end(), chunk, chunk + got);
   }
+  g_object_unref(stream);
   return bytes;
+}
+
+// Ends a dropped call's request without any answer: no status, no headers, no body. WebKit holds every
+// request it has not seen finished, body and all, for as long as the page lives.
+void finishUnanswered(WebKitURISchemeRequest* request) {
+  GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_FAILED, "");
+  webkit_uri_scheme_request_finish_error(request, error);
+  g_error_free(error);
 }
 
 std::map<std::string, std::string> headersOf(SoupMessageHeaders* headers) {
@@ -101,12 +112,9 @@ class GtkPlatform final : public DesktopPlatform {
   WebKitWebView* view_ = nullptr;
   int exitCode_ = 0;
   bool failed_ = false;  // the web process has died: the box saying so is up
-  // Calls dropped for a wrong key stay unanswered: their requests are kept until the end of the run.
-  std::vector<GObject*> unanswered_;
 };
 
 GtkPlatform::~GtkPlatform() {
-  for (GObject* held : unanswered_) g_object_unref(held);
   if (window_) gtk_widget_destroy(window_);
   if (content_) g_object_unref(content_);
   if (webContext_) g_object_unref(webContext_);
@@ -262,20 +270,17 @@ void GtkPlatform::answerSchemeRequest(WebKitURISchemeRequest* request) {
 }
 
 void GtkPlatform::answerEndpoint(WebKitURISchemeRequest* request) {
-  std::map<std::string, std::string> headers = headersOf(webkit_uri_scheme_request_get_http_headers(request));
+  EndpointMessage message;
+  message.headers = headersOf(webkit_uri_scheme_request_get_http_headers(request));
+  message.readBody = [request](std::size_t limit) { return readBody(request, limit); };
   EndpointSender origin;
   origin.fromOwnView = view_ && webkit_uri_scheme_request_get_web_view(request) == view_;
-  origin.originHeader = headerOf(headers, "origin");
-  origin.referer = headerOf(headers, "referer");
+  origin.originHeader = headerOf(message.headers, "origin");
+  origin.referer = headerOf(message.headers, "referer");
   const char* viewUri = view_ ? webkit_web_view_get_uri(view_) : nullptr;
   origin.viewUri = viewUri ? viewUri : "";
   CallSender sender{origin.fromOwnView ? context_->window.label : std::string(),
                     endpointRequestIsLocal(origin)};
-
-  GInputStream* bodyStream = webkit_uri_scheme_request_get_http_body(request);
-  std::vector<std::uint8_t> body = readAll(bodyStream);
-  if (bodyStream) g_object_unref(bodyStream);
-  std::string contentType = headerOf(headers, "content-type").value_or("");
 
   g_object_ref(request);
   auto answer = [request](InvokeReply reply) {
@@ -285,14 +290,10 @@ void GtkPlatform::answerEndpoint(WebKitURISchemeRequest* request) {
     finish(request, 200, replyContentType(reply), replyHeaders, reply.body);
     g_object_unref(request);
   };
-  InvokeRequest call;
-  try {
-    call = endpointRequest(headers, contentType, std::move(body));
-  } catch (const std::exception& error) {
-    answer(InvokeReply::failure(error.what()));
-    return;
+  if (!events_->invoke(message, sender, answer)) {
+    finishUnanswered(request);
+    g_object_unref(request);
   }
-  if (!events_->invoke(std::move(call), sender, answer)) unanswered_.push_back(G_OBJECT(request));
 }
 
 void GtkPlatform::runScript(const std::string& script) {
