@@ -286,8 +286,18 @@ TEST(BridgeProtocol, ReadsAnEndpointRequest) {
   EXPECT_EQ(
       std::get<std::vector<std::uint8_t>>(endpointPayload(bodyOf("application/octet-stream", "\x01\x02"))),
       (std::vector<std::uint8_t>{1, 2}));
-  EXPECT_EQ(failureTextOf([] { return endpointPayload(bodyOf("application/json", "{")); }),
-            "the invoke payload is not JSON");
+}
+
+TEST(BridgeProtocol, RefusesAPayloadThatIsNotJsonOrTooDeep) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"{", "the invoke payload is not JSON: parse error at line 1, column 2: "},
+      {std::string(160000, '[') + std::string(160000, ']'),
+       "Invalid invoke payload: nested deeper than 512 levels"},
+  };
+  for (const auto& [body, failure] : cases) {
+    std::string text = failureTextOf([&] { return endpointPayload(bodyOf("application/json", body)); });
+    EXPECT_TRUE(text.starts_with(failure)) << text;
+  }
 }
 
 TEST(BridgeProtocol, ReadsABodyOnlyUpToItsBound) {

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "base/errors.h"
+#include "base/json_reader.h"
 #include "host/page/request_path.h"
 
 namespace vorp {
@@ -53,9 +54,14 @@ InvokePayload endpointPayload(const EndpointMessage& message) {
   std::vector<std::uint8_t> body = message.readBody(kMaxRecordBytes);
   if (body.size() > kMaxRecordBytes) throw HostFailure("the invoke payload is larger than 16 MiB");
   if (body.empty()) return nlohmann::json::object();
-  nlohmann::json parsed = nlohmann::json::parse(body.begin(), body.end(), nullptr, false);
-  if (parsed.is_discarded()) throw HostFailure("the invoke payload is not JSON");
-  return parsed;
+  std::string_view text(reinterpret_cast<const char*>(body.data()), body.size());
+  try {
+    return parseJson<nlohmann::json>(text, "invoke payload");
+  } catch (const JsonSyntaxError& error) {
+    throw HostFailure(std::string("the invoke payload is not JSON: ") + error.what());
+  } catch (const VorpError& tooDeep) {
+    throw HostFailure(tooDeep.what());
+  }
 }
 
 std::string_view replyContentType(const InvokeReply& reply) {

@@ -61,7 +61,8 @@ inline constexpr std::size_t kMaxWriteBytes = std::size_t{1} << 30;
 // The call its headers make: everything but the payload, which is left empty.
 InvokeRequest endpointCall(const std::map<std::string, std::string>& headers);
 
-// The payload of the message's body. Fails with a text for a body that is too large or not JSON.
+// The payload of the message's body. Fails with a text for a body that is too large, not JSON, or nested
+// deeper than the JSON reader's bound.
 InvokePayload endpointPayload(const EndpointMessage& message);
 
 // The content type of the reply's body on the command endpoint.
