@@ -1,15 +1,14 @@
 // The application store: the one state of the editor (open cards, library, selection, import progress, busy
 // flags, settings) and every user command, reached by the host through a small protocol of JSON snapshots,
-// named commands and one query (docs/store-protocol.md).
+// updates, named commands and one query (docs/store-protocol.md).
 //
 // Everything runs on the loop thread of the Executor. The host calls, all from that thread:
-//   snapshotJson()       the whole state as JSON text (store|snapshot);
+//   snapshotJson()        the whole state as JSON text (store|snapshot), after sending the pending update;
 //   command(action, args) one store action with its JSON arguments (store|<action>); it returns once the
-//   action
-//                        has run up to its first wait, the rest runs later;
-//   query(name, args)    a read that is not part of the snapshot (store|sampleColumns);
-//   setUpdateListener(f) f receives the snapshot after changes, at most once per turn of the loop;
-//   hasUnsavedCards()    whether closing the window would lose work.
+//                         action has run up to its first wait, the rest runs later;
+//   query(name, args)     a read that is not part of the snapshot (store|sampleColumns);
+//   setUpdateListener(f)  f receives the update of the changes, at most once per turn of the loop;
+//   hasUnsavedCards()     whether closing the window would lose work.
 // The store must outlive the loop's pending work: destroy it only once the loop no longer runs.
 #pragma once
 
@@ -32,6 +31,7 @@
 #include "model/card.h"
 #include "platform/host_services.h"
 #include "store/library_order.h"
+#include "store/page_mirror.h"
 #include "store/running_commands.h"
 
 namespace vorp {
@@ -51,14 +51,14 @@ class AppStore {
   AppStore(const AppStore&) = delete;
   AppStore& operator=(const AppStore&) = delete;
 
-  std::string snapshotJson() const;
+  std::string snapshotJson();
   // Unknown actions, bad arguments and indexes that do not name the object with the given id change nothing
   // and are logged.
   void command(std::string_view action, const nlohmann::json& args);
   // "sampleColumns": the JSON answer text ("null" when no sample of the selected waveform has the id); none
   // for an unknown query or bad arguments.
   std::optional<std::string> query(std::string_view name, const nlohmann::json& args) const;
-  void setUpdateListener(std::function<void(const std::string& snapshotJson)> listener);
+  void setUpdateListener(std::function<void(const std::string& updateJson)> listener);
   bool hasUnsavedCards() const;
 
  private:
@@ -69,6 +69,7 @@ class AppStore {
   Waveform* selectedWaveform() const;
   Sample* selectedSample() const;
   bool canExportSelectedCard() const;
+  bool canExportSelectedCard(bool selectedCardHasErrors) const;
   bool canSaveSelectedCard() const;
   bool canSaveSelectedCardAs() const;
   bool isSelectedCardIDReserved() const;
@@ -137,9 +138,18 @@ class AppStore {
   double clampSamplePosition(std::size_t index, double value, bool isEnd) const;
   void setSampleField(std::string_view action, std::size_t index, double value);
 
-  // The protocol (protocol.cpp, snapshot.cpp).
+  // The protocol (protocol.cpp, snapshot.cpp, update.cpp).
   bool runCommand(std::string_view action, const nlohmann::json& args);
   void requireSettings() const;
+  using MemberWriter = std::function<void(JsonWriter&)>;
+  // The snapshot's members but revision, cards and selectedCard, with the selected card's error state.
+  std::vector<std::pair<std::string_view, MemberWriter>> plainMembers(bool selectedCardHasErrors) const;
+  std::string updateJson();
+  // Marks for the next update. A command that sets values of samples, or changes which samples a waveform
+  // holds or their order while keeping their number, marks it: the update looks at nothing else of a
+  // waveform's samples. (A changed number of samples is seen without a mark.)
+  void markSampleSet(std::size_t index);
+  void markSamplesReordered();
 
   HostServices& services_;
   Executor& executor_;
@@ -167,11 +177,16 @@ class AppStore {
   std::uint64_t listingInCharge_ = 0;
   std::uint64_t nextObjectId_ = 1;
   // hasErrors of the open cards, by card id: every edit that can change a card's errors goes through
-  // markModified, which drops the card's entry. The selected card is judged afresh at every snapshot.
+  // markModified, which drops the card's entry. The selected card is judged afresh at every snapshot, and
+  // by the errors of its waveforms as the updates last judged them at every update.
   mutable std::map<std::uint64_t, bool> cardErrorsCache_;
 
   std::uint64_t revision_ = 0;
+  // The revision of the last update sent; the next one builds on it.
+  std::uint64_t sentRevision_ = 0;
   bool dirty_ = false;
+  PageMirror mirror_;
+  ChangeMarks marks_;
   std::function<void(const std::string&)> updateListener_;
   // Posted flushes check it, so a flush queued before the store went away does nothing.
   std::shared_ptr<bool> alive_ = std::make_shared<bool>(true);

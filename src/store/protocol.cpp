@@ -122,7 +122,16 @@ bool AppStore::runCommand(std::string_view action, const nlohmann::json& args) {
   };
 
   // Selection.
-  if (action == "selectCard") {
+  if (action == "selectCard" && args.contains("closedCardId")) {
+    // The click on a close icon reaching its tab: the position, whatever card now stands there.
+    auto index = indexInto(integer(args, "index"), cards_.size() + 1, "tab");
+    auto closed = objectId(args, "closedCardId");
+    auto open =
+        std::find_if(cards_.begin(), cards_.end(), [&](const CardPtr& card) { return card->id == closed; });
+    if (open != cards_.end() && static_cast<std::size_t>(open - cards_.begin()) != index)
+      throw RejectedCommand("the closed card is open at another index");
+    selectCard(static_cast<int>(index));
+  } else if (action == "selectCard") {
     auto index = integer(args, "index");
     if (index != -1) {
       auto at = indexInto(index, cards_.size(), "card");
@@ -224,11 +233,17 @@ bool AppStore::runCommand(std::string_view action, const nlohmann::json& args) {
       throw RejectedCommand("the selected waveform is another one");
     startBackground(name, loadSample());
   } else if (action == "deleteSample") {
-    deleteSample(selectedSampleNamed(integer(args, "index")));
+    auto at = selectedSampleNamed(integer(args, "index"));
+    markSamplesReordered();
+    deleteSample(at);
   } else if (std::find(std::begin(sampleSetters), std::end(sampleSetters), action) !=
              std::end(sampleSetters)) {
     auto value = number(args, "value");
-    setSampleField(action, selectedSampleNamed(integer(args, "index")), value);
+    auto at = selectedSampleNamed(integer(args, "index"));
+    markSampleSet(at);
+    // A new top key re-sorts the samples.
+    if (action == "setSampleHighKey") markSamplesReordered();
+    setSampleField(action, at, value);
   } else {
     return false;
   }

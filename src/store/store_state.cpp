@@ -27,6 +27,8 @@ std::function<double()> randomCardIDs() {
 AppStore::AppStore(HostServices& services, Executor& executor, StoreOptions options)
     : services_(services), executor_(executor), options_(std::move(options)) {
   if (!options_.newCardID) options_.newCardID = randomCardIDs();
+  // The page starts from this state: the first update builds on it.
+  updateJson();
   startBackground("start-up", initialize());
 }
 
@@ -57,7 +59,11 @@ Sample* AppStore::selectedSample() const {
 
 bool AppStore::canExportSelectedCard() const {
   auto* card = selectedCard();
-  return !couldNotLoadSettings_ && card && !card->hasErrors();
+  return canExportSelectedCard(card && card->hasErrors());
+}
+
+bool AppStore::canExportSelectedCard(bool selectedCardHasErrors) const {
+  return !couldNotLoadSettings_ && selectedCard() && !selectedCardHasErrors;
 }
 
 bool AppStore::canSaveSelectedCard() const {
@@ -145,7 +151,8 @@ void AppStore::changed() {
 void AppStore::flush() {
   if (!dirty_) return;
   dirty_ = false;
-  if (updateListener_) updateListener_(snapshotJson());
+  auto update = updateJson();
+  if (updateListener_) updateListener_(update);
 }
 
 void AppStore::setUpdateListener(std::function<void(const std::string&)> listener) {

@@ -144,7 +144,8 @@ TEST_F(SampleTest, RaisingATopKeyPastAnotherKeepsTheSameSampleSelected) {
   set("setSampleHighKey", 0, 70);
   EXPECT_EQ(snapshot()["selectedSampleIndex"], 1);
   EXPECT_EQ(selectedSample()["id"], moving);
-  EXPECT_EQ(snapshot()["selectedCard"]["waveforms"][0]["sampleLowKeys"], (Json{0, 51}));
+  auto samples = snapshot()["selectedCard"]["waveforms"][0]["samples"];
+  EXPECT_EQ((Json{samples[0]["lowKey"], samples[1]["lowKey"]}), (Json{0, 51}));
 }
 
 TEST_F(SampleTest, DeletingTheSelectedLastSampleLeavesNoneSelected) {

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "store/page_state.h"
+
 namespace vorp {
 
 namespace {
@@ -88,7 +90,14 @@ void StoreTest::writeStandardSettings(const std::optional<Json>& editor) {
 void StoreTest::start() {
   StoreOptions options{.newCardID = [this] { return nextCardID++; }};
   store = std::make_unique<AppStore>(services, loop, std::move(options));
-  store->setUpdateListener([this](const std::string& text) { updates.push_back(Json::parse(text)); });
+  pageState = snapshot();
+  store->setUpdateListener([this](const std::string& text) {
+    auto update = Json::parse(text);
+    pageState = applyUpdate(pageState, update);
+    EXPECT_EQ(pageState, snapshot()) << "after the update " << text;
+    sentUpdates.push_back(std::move(update));
+    updates.push_back(pageState);
+  });
   settle();
 }
 

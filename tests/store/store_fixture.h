@@ -62,7 +62,10 @@ class StoreTest : public ::testing::Test {
   std::string library = dir.makeFolder("library");
   ScriptedServices services;
   std::unique_ptr<AppStore> store;
+  // The page's state after each update (every one checked against the whole snapshot), and the updates.
   std::vector<Json> updates;
+  std::vector<Json> sentUpdates;
+  Json pageState;
   double nextCardID = 1000;
 };
 
