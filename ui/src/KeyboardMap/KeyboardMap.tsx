@@ -11,16 +11,19 @@ import { keyboardCanvasSize, type Zone } from "./keyboardLayout";
 
 const selectSampleIndex = (s: Snapshot) => s.selectedSampleIndex;
 
-// Only the zones' keys, so that an edit of a position does not redraw the map.
-function selectZones(s: Snapshot): Zone[] | null {
-  const waveform = s.selectedCard?.waveforms[s.selectedWaveformIndex];
-  return waveform ? waveform.samples.map(({ key, highKey }) => ({ key, highKey })) : null;
+// The samples stand for their zones; a list whose keys and top keys are the same draws the same map, so an
+// edit of a position does not redraw it.
+function selectZones(s: Snapshot): readonly Zone[] | null {
+  return s.selectedCard?.waveforms[s.selectedWaveformIndex]?.samples ?? null;
 }
 
-function sameZones(a: Zone[] | null, b: Zone[] | null): boolean {
+function sameZones(a: readonly Zone[] | null, b: readonly Zone[] | null): boolean {
   if (a === b) return true;
   if (!a || !b || a.length !== b.length) return false;
-  return a.every((zone, i) => zone.key === b[i]!.key && zone.highKey === b[i]!.highKey);
+  return a.every((zone, i) => {
+    const other = b[i]!;
+    return zone === other || (zone.key === other.key && zone.highKey === other.highKey);
+  });
 }
 
 const selectWaveformId = (s: Snapshot) => s.selectedCard?.waveforms[s.selectedWaveformIndex]?.id;

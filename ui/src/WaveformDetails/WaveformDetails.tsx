@@ -34,7 +34,7 @@ export function WaveformDetails() {
           {selected && <SampleEditor sample={selected} i={selectedIndex} />}
           <Divider my={30} />
           <Title order={2}>Samples</Title>
-          <ZoneList samples={samples} lowKeys={waveform.sampleLowKeys} selectedIndex={selectedIndex} onSelect={onSelect} />
+          <ZoneList samples={samples} selectedIndex={selectedIndex} onSelect={onSelect} />
         </Stack>
       )}
     </Stack>

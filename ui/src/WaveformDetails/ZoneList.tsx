@@ -8,19 +8,17 @@ import { ZoneRow } from "./ZoneRow";
 
 interface ZoneListProps {
   samples: readonly SampleView[];
-  lowKeys: readonly number[];
   selectedIndex: number;
   onSelect(index: number): void;
 }
 
-export function ZoneList({ samples, lowKeys, selectedIndex, onSelect }: ZoneListProps) {
+export function ZoneList({ samples, selectedIndex, onSelect }: ZoneListProps) {
   return (
     <ul className={classes.zoneList}>
       {zoneChunkRanges(samples.length).map(({ start, end }) => (
         <ZoneChunk
           key={start}
           samples={samples}
-          lowKeys={lowKeys}
           start={start}
           end={end}
           selectedIndex={selectedIndex}
@@ -31,7 +29,7 @@ export function ZoneList({ samples, lowKeys, selectedIndex, onSelect }: ZoneList
   );
 }
 
-const ZoneChunk = memo(function ZoneChunk({ samples, lowKeys, start, end, selectedIndex, onSelect }: ZoneChunkProps) {
+const ZoneChunk = memo(function ZoneChunk({ samples, start, end, selectedIndex, onSelect }: ZoneChunkProps) {
   const rows = [];
   for (let index = start; index < end; index++) {
     const sample = samples[index]!;
@@ -40,7 +38,6 @@ const ZoneChunk = memo(function ZoneChunk({ samples, lowKeys, start, end, select
         key={sample.id}
         sample={sample}
         index={index}
-        lowKey={lowKeys[index]}
         isSelected={index === selectedIndex}
         onSelect={onSelect}
       />,

@@ -12,18 +12,17 @@ import { rootKeyText, swatchColor, zoneText } from "./zoneTexts";
 interface ZoneRowProps {
   sample: SampleView;
   index: number;
-  lowKey: number | undefined;
   isSelected: boolean;
   onSelect(index: number): void;
 }
 
-export const ZoneRow = memo(function ZoneRow({ sample, index, lowKey, isSelected, onSelect }: ZoneRowProps) {
+export const ZoneRow = memo(function ZoneRow({ sample, index, isSelected, onSelect }: ZoneRowProps) {
   return (
     <li className={clsx(classes.zoneHeader, isSelected && classes.selectedZoneHeader)} onClick={() => onSelect(index)}>
       <div className={classes.zoneRow}>
         <div className={classes.swatch} style={{ background: swatchColor(index, isSelected) }} />
         <Text className={classes.rootKey}>{rootKeyText(sample.key)}</Text>
-        <Text className={classes.zone}>{zoneText(lowKey, sample.highKey)}</Text>
+        <Text className={classes.zone}>{zoneText(sample.lowKey, sample.highKey)}</Text>
         <Text className={classes.sampleName} truncate="end">
           {sample.name}
         </Text>

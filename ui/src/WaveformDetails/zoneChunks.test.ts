@@ -23,7 +23,7 @@ describe("zone chunk ranges", () => {
 describe("same zone chunk", () => {
   const samples = Array.from({ length: 10 }, (_, id) => ({ id }) as SampleView);
   const onSelect = () => {};
-  const chunk: ZoneChunkProps = { samples, lowKeys: samples.map((_, i) => i), start: 3, end: 6, selectedIndex: 0, onSelect };
+  const chunk: ZoneChunkProps = { samples, start: 3, end: 6, selectedIndex: 0, onSelect };
   const withSample = (index: number) => samples.map((s, i) => (i === index ? { ...s } : s));
 
   it.each([
@@ -31,7 +31,6 @@ describe("same zone chunk", () => {
     { title: "a changed sample before the chunk", change: { samples: withSample(2) }, same: true },
     { title: "a changed sample in the chunk", change: { samples: withSample(3) }, same: false },
     { title: "a changed sample after the chunk", change: { samples: withSample(6) }, same: true },
-    { title: "a changed low key in the chunk", change: { lowKeys: [0, 1, 2, 3, 9, 5, 6, 7, 8, 9] }, same: false },
     { title: "the selection moved outside the chunk", change: { selectedIndex: 8 }, same: true },
     { title: "the selection moved into the chunk", change: { selectedIndex: 4 }, same: false },
     { title: "a shorter chunk", change: { end: 5 }, same: false },

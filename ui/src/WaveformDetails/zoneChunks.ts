@@ -8,7 +8,6 @@ export const zoneChunkSize = 50;
 
 export interface ZoneChunkProps {
   samples: readonly SampleView[];
-  lowKeys: readonly number[];
   start: number;
   end: number;
   selectedIndex: number;
@@ -22,13 +21,13 @@ export function zoneChunkRanges(count: number): Array<{ start: number; end: numb
   return ranges;
 }
 
-/** True when the chunk would show the same rows: the same sample objects, low keys and selected row. */
+/** True when the chunk would show the same rows: the same sample objects and selected row. */
 export function sameZoneChunk(a: ZoneChunkProps, b: ZoneChunkProps): boolean {
   if (a.start !== b.start || a.end !== b.end || a.onSelect !== b.onSelect) return false;
   const inChunk = (index: number) => index >= a.start && index < a.end;
   if (a.selectedIndex !== b.selectedIndex && (inChunk(a.selectedIndex) || inChunk(b.selectedIndex))) return false;
   for (let i = a.start; i < a.end; i++) {
-    if (a.samples[i] !== b.samples[i] || a.lowKeys[i] !== b.lowKeys[i]) return false;
+    if (a.samples[i] !== b.samples[i]) return false;
   }
   return true;
 }

@@ -33,7 +33,7 @@ describe("zone texts", () => {
     [0, 59, "(C-1 \u2014 B3)"],
     [60, 127, "(C4 \u2014 G9)"],
     [61, 61, "(C#4 \u2014 C#4)"],
-    [undefined, 59, "( \u2014 B3)"],
+    [null, 59, "( \u2014 B3)"],
     [0, null, "(C-1 \u2014 )"],
   ])("low %s, high %s reads %s", (low, high, text) => {
     expect(zoneText(low, high)).toBe(text);

@@ -10,7 +10,7 @@ export function rootKeyText(key: number | null): string {
 }
 
 /** "(C-1 — B3)": the zone's lowest and highest key, with an em dash between them. */
-export function zoneText(lowKey: number | undefined, highKey: number | null): string {
+export function zoneText(lowKey: number | null, highKey: number | null): string {
   return `(${nameOf(lowKey)} \u2014 ${nameOf(highKey)})`;
 }
 

@@ -7,7 +7,6 @@ const waveform = (id: number, change: Partial<WaveformView> = {}): WaveformView 
   name: `W${id}`,
   hasError: false,
   errorMessage: "",
-  sampleLowKeys: [0],
   samples: [],
   ...change,
 });
@@ -24,7 +23,7 @@ describe("waveform rows", () => {
   });
 
   it.each([
-    { title: "an edit of a sample", next: [waveform(1, { sampleLowKeys: [5], errorMessage: "x" }), waveform(2)], same: true },
+    { title: "an edit of a sample", next: [waveform(1, { samples: [], errorMessage: "x" }), waveform(2)], same: true },
     { title: "a rename", next: [waveform(1, { name: "" }), waveform(2)], same: false },
     { title: "a new warning", next: [waveform(1, { hasError: true }), waveform(2)], same: false },
     { title: "a move", next: [waveform(2), waveform(1)], same: false },

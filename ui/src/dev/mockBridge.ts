@@ -2,6 +2,7 @@
 // snapshot and carries out a few actions (tabs, delete, import, busy flags) so the page can be clicked
 // through. Never part of the built page.
 
+import type { Update } from "../store/applyUpdate";
 import type { ShellBridge } from "../store/bridge";
 import type { Snapshot } from "../store/snapshot";
 import { storeEventName } from "../store/storeConnection";
@@ -22,9 +23,10 @@ export function createMockHost(events: EventTarget, scenario: string): MockHost 
   const commands: MockHost["commands"] = [];
 
   function change(update: (s: Snapshot) => Partial<Snapshot>): void {
+    const before = state;
     state = { ...state, ...update(state), revision: state.revision + 1 };
     state = { ...state, ...derived(state) };
-    events.dispatchEvent(new CustomEvent(storeEventName, { detail: JSON.stringify(state) }));
+    events.dispatchEvent(new CustomEvent(storeEventName, { detail: JSON.stringify(updateBetween(before, state)) }));
   }
 
   function later(ms: number, update: (s: Snapshot) => Partial<Snapshot>): void {
@@ -64,6 +66,23 @@ export function createMockHost(events: EventTarget, scenario: string): MockHost 
     },
   };
   return { bridge, snapshot: () => state, commands };
+}
+
+/** The members that changed, whole: the tabs as one splice that replaces them all, the selected card whole. */
+function updateBetween(before: Snapshot, after: Snapshot): Update {
+  const update: Update = { revision: after.revision, base: before.revision };
+  for (const name of Object.keys(after) as Array<keyof Snapshot>) {
+    if (name === "revision" || JSON.stringify(before[name]) === JSON.stringify(after[name])) continue;
+    update[name] =
+      name === "cards"
+        ? {
+            length: after.cards.length,
+            splices: [[0, before.cards.length, ...after.cards.map((card) => card.id)]],
+            items: after.cards.map((card, index) => [index, card]),
+          }
+        : after[name];
+  }
+  return update;
 }
 
 function derived(s: Snapshot): Partial<Snapshot> {

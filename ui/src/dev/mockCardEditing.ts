@@ -10,6 +10,7 @@ function sample(id: number, name: string, key: number, highKey: number, frameCou
   return {
     id,
     name,
+    lowKey: 0,
     rate: 44100,
     volume: 0,
     detune: 0,
@@ -31,11 +32,14 @@ function sample(id: number, name: string, key: number, highKey: number, frameCou
 }
 
 function waveform(id: number, name: string, samples: SampleView[], errorMessage = ""): WaveformView {
-  return { id, name, hasError: errorMessage !== "", errorMessage, sampleLowKeys: lowKeys(samples), samples };
+  return { id, name, hasError: errorMessage !== "", errorMessage, samples: withLowKeys(samples) };
 }
 
-function lowKeys(samples: readonly SampleView[]): number[] {
-  return samples.map((_, i) => (i === 0 ? 0 : (samples[i - 1]!.highKey ?? 0) + 1));
+function withLowKeys(samples: readonly SampleView[]): SampleView[] {
+  return samples.map((one, i) => {
+    const lowKey = i === 0 ? 0 : (samples[i - 1]!.highKey ?? 0) + 1;
+    return one.lowKey === lowKey ? one : { ...one, lowKey };
+  });
 }
 
 export function mockEditedCard(id: number): SelectedCard {
@@ -102,7 +106,7 @@ export function cardEditingActions(change: Change, nextId: () => number): Record
       const current = card.waveforms[s.selectedWaveformIndex];
       if (!current) return {};
       const { samples, selectedSampleIndex } = edit(current, s);
-      const edited = { ...current, samples, sampleLowKeys: lowKeys(samples) };
+      const edited = { ...current, samples: withLowKeys(samples) };
       const waveforms = card.waveforms.map((w, i) => (i === s.selectedWaveformIndex ? edited : w));
       return selectedSampleIndex === undefined ? { waveforms } : { waveforms, selectedSampleIndex };
     });

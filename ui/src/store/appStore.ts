@@ -2,6 +2,7 @@
 // It connects when the page's code loads, before the first render.
 
 import { invokeHost } from "./bridge";
+import { createFrameScheduler } from "./frameScheduler";
 import { logInfo } from "./logInfo";
 import { createStoreActions, type StoreActions } from "./storeActions";
 import { connectStore } from "./storeConnection";
@@ -13,7 +14,7 @@ export interface AppStore {
 }
 
 function createAppStore(): AppStore {
-  const holder = createSnapshotHolder();
+  const holder = createSnapshotHolder(createFrameScheduler());
   connectStore(holder, window, invokeHost, logInfo);
   return { snapshots: holder, actions: createStoreActions(invokeHost, logInfo) };
 }

@@ -25,6 +25,8 @@ export interface CardSummary {
 export interface SampleView {
   id: number;
   name: string;
+  /** The lowest key of the sample's zone: 0 for the first, else the previous sample's top key + 1. */
+  lowKey: number | null;
   rate: number | null;
   volume: number | null;
   detune: number | null;
@@ -49,7 +51,6 @@ export interface WaveformView {
   name: string;
   hasError: boolean;
   errorMessage: string;
-  sampleLowKeys: number[];
   samples: SampleView[];
 }
 

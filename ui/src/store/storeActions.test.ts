@@ -19,6 +19,11 @@ describe("store actions", () => {
     { call: (a) => a.selectCard(-1), command: "store|selectCard", payload: { index: -1 } },
     { call: (a) => a.selectCard(2, 11), command: "store|selectCard", payload: { index: 2, cardId: 11 } },
     { call: (a) => a.closeCard(1, 21), command: "store|closeCard", payload: { index: 1, cardId: 21 } },
+    {
+      call: (a) => a.selectClosedCardsTab(1, 21),
+      command: "store|selectCard",
+      payload: { index: 1, closedCardId: 21 },
+    },
     { call: (a) => a.createNewCard(), command: "store|createNewCard", payload: {} },
     { call: (a) => a.deleteCard("A.vorpaudio"), command: "store|deleteCard", payload: { filename: "A.vorpaudio" } },
     { call: (a) => a.setCardID(11, ""), command: "store|setCardID", payload: { cardId: 11, value: "" } },

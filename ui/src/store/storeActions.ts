@@ -5,6 +5,8 @@ import type { Invoke } from "./bridge";
 
 export interface StoreActions {
   selectCard(index: number, cardId?: number): void;
+  /** The click on a card tab's close icon reaching its tab: selects that position, whatever card is there. */
+  selectClosedCardsTab(index: number, closedCardId: number): void;
   closeCard(index: number, cardId: number): void;
   createNewCard(): void;
   openCard(): void;
@@ -50,6 +52,7 @@ export function createStoreActions(invoke: Invoke, report: (message: string) => 
 
   return {
     selectCard: (index, cardId) => send("selectCard", pick(index, "cardId", cardId)),
+    selectClosedCardsTab: (index, closedCardId) => send("selectCard", { index, closedCardId }),
     closeCard: (index, cardId) => send("closeCard", { index, cardId }),
     createNewCard: () => send("createNewCard"),
     openCard: () => send("openCard"),
