@@ -1,6 +1,9 @@
 """The card editor end to end, on a new card: waveforms added, selected, dragged to another place (also a press
-that ends outside the list), renamed to an empty name and deleted, and the screenshot of the editor."""
+that ends outside the list), renamed to an empty name and deleted; the keyboard map and the waveform view drawn again after another tab was shown; and the screenshots of
+the editor."""
 
+import os
+import subprocess
 import unittest
 
 from selenium.common.exceptions import ElementClickInterceptedException, StaleElementReferenceException
@@ -9,6 +12,20 @@ from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
 from harness import EditorTestCase, wait_until
+from test_page_library import click_button
+from test_page_sample_editor import wav_file
+
+_SHOWN_CANVASES = """
+return [...document.querySelectorAll('canvas')].filter(c => c.offsetParent).map(c => {
+  const r = c.getBoundingClientRect();
+  return [Math.round(r.width), Math.round(r.height)];
+});"""
+
+
+def colour_count(path):
+    counted = subprocess.run(["convert", path, "-format", "%k", "info:"], capture_output=True, text=True,
+                             check=True, timeout=30).stdout.strip()
+    return int(counted)
 
 
 class WaveformList(EditorTestCase):
@@ -69,6 +86,38 @@ class WaveformList(EditorTestCase):
     def drag(self, source, target):
         ActionChains(self.editor.driver).move_to_element(source).click_and_hold().move_to_element(target) \
             .release().perform()
+
+    def shown_canvases(self):
+        """[width, height] of the keyboard map's canvas, then the waveform view's, as laid out."""
+        return self.editor.driver.execute_script(_SHOWN_CANVASES)
+
+    def test_keyboard_map_and_waveform_view_are_drawn_again_after_another_tab(self):
+        wav = os.path.join(self.root, "Piano_C4.wav")
+        with open(wav, "wb") as out:
+            out.write(wav_file(4000, 262))
+        self.add_waveforms(["Piano"])
+        click_button(self.editor, "LOAD SAMPLE")
+        self.editor.answer_file_dialog(wav)
+        wait_until(lambda: self.snapshot()["selectedSampleIndex"] == 0, what="the loaded sample")
+
+        def drawn(label):
+            canvases = wait_until(lambda: (lambda c: c if len(c) == 2 and c[0][1] > 0 and c[1][1] > 0 else None)(
+                self.shown_canvases()), fail=False, what="two canvases") or self.shown_canvases()
+            self.assertEqual([height for _, height in canvases], [50, 100], label)
+            self.assertGreater(min(width for width, _ in canvases), 500, label)
+            self.editor.driver.execute_async_script("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
+            for canvas, name in zip(self.editor.driver.find_elements(By.TAG_NAME, "canvas"), ("keyboard", "view")):
+                if canvas.is_displayed():
+                    shot = self.editor.element_screenshot(canvas, "%s-%s" % (label, name))
+                    self.assertGreater(colour_count(shot), 3, "%s %s" % (label, name))
+        drawn("first-shown")
+
+        library = "//*[@role='tab'][normalize-space(.)='Library']"
+        self.click(lambda: self.visible(library)[0], "the Library tab")
+        wait_until(lambda: self.snapshot()["selectedCardIndex"] == -1, what="the Library tab")
+        self.click(lambda: self.visible("//*[@role='tab'][contains(., 'Unsaved')]")[0], "the card's tab")
+        wait_until(lambda: self.snapshot()["selectedCardIndex"] == 0, what="the card again")
+        drawn("shown-again")
 
     def test_drags_renames_and_deletes_waveforms(self):
         self.add_waveforms(["Piano", "Bells", "Choir", "Strings", "Organ"])
