@@ -1,8 +1,10 @@
 """The card editor end to end, on a new card: waveforms added, selected, dragged to another place (also a press
-that ends outside the list), renamed to an empty name and deleted; the keyboard map and the waveform view drawn again after another tab was shown; and the screenshots of
+that ends outside the list) with the drop marker under the row the pointer is over, renamed to an empty name and
+deleted; the keyboard map and the waveform view drawn again after another tab was shown; and the screenshots of
 the editor."""
 
 import os
+import re
 import subprocess
 import unittest
 
@@ -15,11 +17,22 @@ from harness import EditorTestCase, wait_until
 from test_page_library import click_button
 from test_page_sample_editor import wav_file
 
+ACCENT = "#571EAE"
+
 _SHOWN_CANVASES = """
 return [...document.querySelectorAll('canvas')].filter(c => c.offsetParent).map(c => {
   const r = c.getBoundingClientRect();
   return [Math.round(r.width), Math.round(r.height)];
 });"""
+
+
+def colours_in(path, box):
+    """The colours of the screenshot at `path` within box (x, y, width, height), as #RRGGBB texts."""
+    x, y, width, height = (round(v) for v in box)
+    histogram = subprocess.run(["convert", path, "-crop", "%dx%d+%d+%d" % (width, height, x, y), "+repage",
+                                "-format", "%c", "histogram:info:"], capture_output=True, text=True, check=True,
+                               timeout=30).stdout
+    return set(re.findall(r"#[0-9A-F]{6}", histogram))
 
 
 def colour_count(path):
@@ -87,9 +100,39 @@ class WaveformList(EditorTestCase):
         ActionChains(self.editor.driver).move_to_element(source).click_and_hold().move_to_element(target) \
             .release().perform()
 
+    def box(self, element):
+        return self.editor.driver.execute_script(
+            "const r = arguments[0].getBoundingClientRect(); return [r.left, r.top, r.width, r.height];", element)
+
     def shown_canvases(self):
         """[width, height] of the keyboard map's canvas, then the waveform view's, as laid out."""
         return self.editor.driver.execute_script(_SHOWN_CANVASES)
+
+    def test_the_drop_marker_follows_the_pointer_while_a_waveform_is_dragged(self):
+        self.add_waveforms(["Piano", "Bells", "Choir", "Strings"])
+        rows = self.waveform_rows()
+        ActionChains(self.editor.driver).move_to_element(rows[0]).click_and_hold().move_to_element(rows[2]) \
+            .perform()
+        # The row under the pointer shows the 4 px accent line along its bottom, and no other row does.
+        self.editor.driver.execute_async_script("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
+        path = self.editor.screenshot("drop-marker")
+        x, y, width, height = self.box(rows[2])
+        self.assertEqual(colours_in(path, (x + 10, y + height - 4, 80, 4)), {ACCENT})
+        for other in (1, 3):
+            x, y, width, height = self.box(rows[other])
+            self.assertNotIn(ACCENT, colours_in(path, (x + 10, y + height - 4, 80, 4)), "row %d" % other)
+
+        ActionChains(self.editor.driver).move_to_element(rows[3]).perform()
+        self.editor.driver.execute_async_script("requestAnimationFrame(() => requestAnimationFrame(arguments[0]))")
+        path = self.editor.screenshot("drop-marker-moved")
+        x, y, width, height = self.box(rows[3])
+        self.assertEqual(colours_in(path, (x + 10, y + height - 4, 80, 4)), {ACCENT})
+        ActionChains(self.editor.driver).release().perform()
+        wait_until(lambda: self.waveform_names() == ["Bells", "Choir", "Strings", "Piano"], what="Piano moved last")
+        path = self.editor.screenshot("after-drop")
+        for row in self.waveform_rows()[:3]:
+            x, y, width, height = self.box(row)
+            self.assertNotIn(ACCENT, colours_in(path, (x + 10, y + height - 4, 80, 4)))
 
     def test_keyboard_map_and_waveform_view_are_drawn_again_after_another_tab(self):
         wav = os.path.join(self.root, "Piano_C4.wav")

@@ -2,14 +2,14 @@
 
 import { List, Text } from "@mantine/core";
 import clsx from "clsx";
-import { useCallback, useEffect, useRef, useState } from "react";
+import { type RefObject, useCallback, useEffect, useRef, useState } from "react";
 import { useStore, useStoreActions } from "../store/AppStoreContext";
 import type { Snapshot } from "../store/snapshot";
 import { DeleteWaveformDialog } from "./DeleteWaveformDialog";
 import { type DragStep, noDrag, pressRow, releaseElsewhere, releaseOnRow } from "./dragRule";
 import { RenameWaveformDialog } from "./RenameWaveformDialog";
 import classes from "./WaveformList.module.css";
-import { WaveformListItem } from "./WaveformListItem";
+import { rowAttribute, WaveformListItem } from "./WaveformListItem";
 import { sameWaveformRows, selectWaveformRows, type WaveformRow } from "./waveformRows";
 
 const selectSelectedIndex = (s: Snapshot) => s.selectedWaveformIndex;
@@ -19,6 +19,8 @@ export function WaveformList() {
   const selectedIndex = useStore(selectSelectedIndex);
   const actions = useStoreActions();
   const [dragSource, setDragSource] = useState(noDrag);
+  const [rowUnderPointer, setRowUnderPointer] = useState(noDrag);
+  const listBox = useRef<HTMLDivElement>(null);
   const [renameOpened, setRenameOpened] = useState(false);
   const [renameText, setRenameText] = useState("");
   const [deleteOpened, setDeleteOpened] = useState(false);
@@ -45,7 +47,7 @@ export function WaveformList() {
     [apply],
   );
 
-  useEndDragOnAnyRelease(dragSource !== noDrag, () => apply(releaseElsewhere()));
+  useDragPointer(dragSource !== noDrag, listBox, setRowUnderPointer, () => apply(releaseElsewhere()));
 
   const onRename = useCallback(
     (index: number) => {
@@ -72,7 +74,7 @@ export function WaveformList() {
   };
 
   return (
-    <div className={classes.waveformList}>
+    <div ref={listBox} className={classes.waveformList}>
       {waveforms && waveforms.length === 0 ? (
         <List listStyleType="none">
           <List.Item className={classes.empty} classNames={{ itemWrapper: classes.itemWrapper }}>
@@ -92,6 +94,7 @@ export function WaveformList() {
               hasError={waveform.hasError}
               index={index}
               isSelected={index === selectedIndex}
+              isDropTarget={dragSource !== noDrag && index === rowUnderPointer && index !== dragSource}
               onRename={onRename}
               onDelete={onDelete}
               onDragStart={onDragStart}
@@ -122,23 +125,36 @@ export function WaveformList() {
 }
 
 /**
- * While a drag is in progress, a button released anywhere ends it; so does a pointer that comes back into
- * the window with no button down (released outside it). A release on a row is handled by the row first.
+ * While a drag is in progress: the row under the pointer, which shows the drop marker (the engine does not
+ * move :hover while a button is held, so the pointer's own position decides); and a button released anywhere
+ * ends the drag, as does a pointer that comes back into the window with no button down (released outside it).
+ * A release on a row is handled by the row first.
  */
-function useEndDragOnAnyRelease(isDragging: boolean, endDrag: () => void): void {
+function useDragPointer(
+  isDragging: boolean,
+  listBox: RefObject<HTMLElement | null>,
+  onRowUnderPointer: (row: number) => void,
+  endDrag: () => void,
+): void {
   const end = useRef(endDrag);
   end.current = endDrag;
   useEffect(() => {
     if (!isDragging) return;
     const onUp = () => end.current();
     const onMove = (event: MouseEvent) => {
-      if (event.buttons === 0) end.current();
+      if (event.buttons === 0) {
+        end.current();
+        return;
+      }
+      const row = document.elementFromPoint(event.clientX, event.clientY)?.closest(`[${rowAttribute}]`);
+      onRowUnderPointer(row && listBox.current?.contains(row) ? Number(row.getAttribute(rowAttribute)) : noDrag);
     };
     window.addEventListener("mouseup", onUp);
     window.addEventListener("mousemove", onMove);
     return () => {
       window.removeEventListener("mouseup", onUp);
       window.removeEventListener("mousemove", onMove);
+      onRowUnderPointer(noDrag);
     };
-  }, [isDragging]);
+  }, [isDragging, listBox, onRowUnderPointer]);
 }

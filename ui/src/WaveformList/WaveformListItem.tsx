@@ -8,11 +8,16 @@ import { memo } from "react";
 import classes from "./WaveformList.module.css";
 import { positionText } from "./positionText";
 
+/** The attribute that carries a row's index, for finding the row under the pointer. */
+export const rowAttribute = "data-waveform-row";
+
 export interface WaveformListItemProps {
   name: string;
   hasError: boolean;
   index: number;
   isSelected: boolean;
+  /** A drag is in progress and the pointer is over this row, which is not the dragged one. */
+  isDropTarget: boolean;
   onRename(index: number): void;
   onDelete(index: number): void;
   /** (index, -1) when a button goes down on the row, (-1, index) when it goes up on it. */
@@ -24,13 +29,15 @@ export const WaveformListItem = memo(function WaveformListItem({
   hasError,
   index,
   isSelected,
+  isDropTarget,
   onRename,
   onDelete,
   onDragStart,
 }: WaveformListItemProps) {
   return (
     <List.Item
-      className={clsx(classes.waveform, isSelected && classes.selected)}
+      className={clsx(classes.waveform, isSelected && classes.selected, isDropTarget && classes.dropTarget)}
+      {...{ [rowAttribute]: index }}
       h={40}
       p={0}
       onMouseDown={() => onDragStart(index, -1)}
