@@ -105,6 +105,14 @@ Bytes CardDumpBuilder::bytes() const {
   return view.stored();
 }
 
+Bytes dumpNamingOneRangeEverywhere() {
+  const DumpAddresses all{0x4000, 0x4000, 0x4000, 0x4000 + 32768};
+  DumpWaveform waveform;
+  waveform.samples.push_back({.frames = std::vector<std::int16_t>(32768, 5), .addresses = all});
+  for (int i = 1; i < 255; ++i) waveform.samples.push_back({.frames = {}, .addresses = all});
+  return CardDumpBuilder().waveform(waveform).table(std::vector<std::size_t>(255, 0)).bytes();
+}
+
 void mapKeys(std::array<std::uint8_t, 128>& keyMap, std::size_t firstKey, std::uint8_t sample) {
   std::fill(keyMap.begin() + static_cast<std::ptrdiff_t>(firstKey), keyMap.end(), sample);
 }

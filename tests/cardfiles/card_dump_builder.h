@@ -81,6 +81,10 @@ class CardDumpBuilder {
   std::optional<std::uint8_t> declaredCount_;
 };
 
+// A dump whose 255 waveform entries name one block of 255 records, each over the same 32,768 frames: 65,025
+// copies of its frames for a reader that copies each sample's.
+Bytes dumpNamingOneRangeEverywhere();
+
 // A key map giving keys from `firstKey` on to `sample`, for building maps zone by zone.
 void mapKeys(std::array<std::uint8_t, 128>& keyMap, std::size_t firstKey, std::uint8_t sample);
 

@@ -295,14 +295,7 @@ TEST(ParseCardDump, AllSamplesTogetherHoldAtMostSixteenTimesTheFile) {
 }
 
 TEST(ParseCardDump, WaveformsAndRecordsAllNamingOneRangeFailSoon) {
-  // 255 waveform entries naming one block of 255 records, each over all the frames of the file: 65,025
-  // copies of its frames without the bound.
-  const DumpAddresses all{0x4000, 0x4000, 0x4000, 0x4000 + 32768};
-  DumpWaveform waveform;
-  waveform.samples.push_back({.frames = std::vector<std::int16_t>(32768, 5), .addresses = all});
-  for (int i = 1; i < 255; ++i) waveform.samples.push_back({.frames = {}, .addresses = all});
-  Bytes dump = CardDumpBuilder().waveform(waveform).table(std::vector<std::size_t>(255, 0)).bytes();
-  EXPECT_EQ(errorMessageOf([&] { parseCardDump(dump, "x.bin"); }), tooLarge);
+  EXPECT_EQ(errorMessageOf([&] { parseCardDump(dumpNamingOneRangeEverywhere(), "x.bin"); }), tooLarge);
 }
 
 TEST_F(CardDumpFiles, ReadsAWholeDumpFromItsFile) {

@@ -1,0 +1,8 @@
+// Fuzz target: a FLAC file's bytes through the FLAC decoder.
+#include "fuzz/fuzz_target.h"
+#include "import/audio_file.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  vorp::fuzz::readOrRefuse([&] { vorp::decodeFlac(vorp::fuzz::bytesOf(data, size)); });
+  return 0;
+}
