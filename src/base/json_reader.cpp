@@ -103,31 +103,21 @@ class Parser {
   Json* nextSlot() {
     while (!open_.empty()) {
       Json& container = *open_.back();
+      const char close = container.is_object() ? '}' : ']';
       skipBlanks();
       if (at_ == text_.size()) fail("unexpected end of input");
       char c = text_[at_];
-      if (container.is_object()) {
-        if (c == '}' && !container.empty()) {
+      if (!container.empty()) {
+        if (c == close) {
           ++at_;
           open_.pop_back();
           continue;
         }
-        if (!container.empty()) {
-          if (c != ',') fail("expected ',' or '}' but found " + described(c));
-          ++at_;
-          skipBlanks();
-        }
-        return &container[readKey()];
-      }
-      if (c == ']' && !container.empty()) {
+        if (c != ',') fail(std::string("expected ',' or '") + close + "' but found " + described(c));
         ++at_;
-        open_.pop_back();
-        continue;
+        skipBlanks();
       }
-      if (!container.empty()) {
-        if (c != ',') fail("expected ',' or ']' but found " + described(c));
-        ++at_;
-      }
+      if (container.is_object()) return &container[readKey()];
       container.push_back(nullptr);
       return &container.back();
     }
