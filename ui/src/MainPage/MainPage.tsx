@@ -16,6 +16,7 @@ import classes from "./MainPage.module.css";
 import { useWindowHeight } from "./useWindowHeight";
 
 const headerHeight = 50;
+const closeIconAttribute = "data-close-card";
 
 export function MainPage() {
   const height = useWindowHeight();
@@ -51,7 +52,7 @@ function SettingsAlert() {
 }
 
 function CardTabs({ tabs, activeTab }: { tabs: CardTab[]; activeTab: string }) {
-  const { selectCard, closeCard } = useStoreActions();
+  const { selectCard, selectClosedCardsTab, closeCard } = useStoreActions();
 
   return (
     <Tabs variant="outline" value={activeTab} className={classes.tabs} m={0} p={0}>
@@ -63,14 +64,17 @@ function CardTabs({ tabs, activeTab }: { tabs: CardTab[]; activeTab: string }) {
           <Tabs.Tab
             key={tab.id}
             value={cardTab(index)}
-            onClick={() => selectCard(index, tab.id)}
+            onClick={(event) => {
+              // The close icon's click reaches the tab after closing the card: it selects the tab's position.
+              if ((event.target as Element).closest(`[${closeIconAttribute}]`)) selectClosedCardsTab(index, tab.id);
+              else selectCard(index, tab.id);
+            }}
             rightSection={
-              // No stopPropagation: the same click then reaches the tab and selects it.
               <IconX
                 size={15}
                 className={classes.closeIcon}
                 aria-label={`Close ${tab.tabName}`}
-                data-close-card={index}
+                {...{ [closeIconAttribute]: index }}
                 onClick={() => closeCard(index, tab.id)}
               />
             }

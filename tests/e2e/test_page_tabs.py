@@ -1,0 +1,71 @@
+"""The card tabs end to end: the close icon's click also reaching its tab (a middle tab, the last tab, a card with
+unsaved changes while its question is open)."""
+
+import unittest
+
+from selenium.webdriver.common.by import By
+
+from harness import EditorTestCase, wait_until
+from test_page_library import card_tabs, click_button, click_when_ready, painted_screenshot
+
+
+class CardTabs(EditorTestCase):
+    def setUp(self):
+        super().setUp()
+        for count in range(1, 4):
+            click_button(self.editor, "NEW")
+            wait_until(lambda: len(card_tabs(self.editor)) == count + 1, what="card tab %d" % count)
+        self.cards = [card["id"] for card in self.editor.snapshot()["cards"]]
+
+    def select_tab(self, index):
+        click_when_ready(self.editor, "(//*[@role='tab'])[%d]" % (index + 2), "card tab %d" % index)
+        wait_until(lambda: self.editor.snapshot()["selectedCardIndex"] == index, what="card %d selected" % index)
+
+    def close(self, index):
+        click_when_ready(self.editor, "//*[@data-close-card='%d']" % index, "the close icon of tab %d" % index)
+
+    def active_tab(self):
+        """The index of the active tab among all tabs (0 is Library), once only one is active."""
+        def one_active():
+            active = [i for i, (_, selected) in enumerate(card_tabs(self.editor)) if selected]
+            return active if len(active) == 1 else None
+        return wait_until(one_active, what="one active tab")[0]
+
+    def test_closing_a_middle_tab_makes_the_tab_that_moves_into_its_place_active(self):
+        self.select_tab(0)
+        self.close(1)
+        wait_until(lambda: len(card_tabs(self.editor)) == 3, what="the tab to go")
+        snapshot = self.editor.snapshot()
+        self.assertEqual([card["id"] for card in snapshot["cards"]], [self.cards[0], self.cards[2]])
+        self.assertEqual(snapshot["selectedCardIndex"], 1)
+        self.assertEqual(snapshot["selectedCard"]["id"], self.cards[2])
+        wait_until(lambda: self.active_tab() == 2, what="the moved tab to be active")
+
+    def test_closing_the_last_tab_shows_library_and_keeps_the_position(self):
+        self.select_tab(0)
+        self.close(2)
+        wait_until(lambda: len(card_tabs(self.editor)) == 3, what="the tab to go")
+        snapshot = self.editor.snapshot()
+        self.assertEqual(snapshot["selectedCardIndex"], 2)
+        self.assertIsNone(snapshot["selectedCard"])
+        wait_until(lambda: self.active_tab() == 0, what="the Library tab to be active")
+        painted_screenshot(self.editor, "last-tab-closed")
+
+    def test_closing_a_modified_card_makes_it_active_while_its_question_is_open(self):
+        self.select_tab(1)
+        name = wait_until(lambda: [field for field in self.editor.driver.find_elements(
+            By.XPATH, "//label[text()='Name']/following::input[1]") if field.is_displayed()], what="the Name field")[0]
+        name.send_keys("x")
+        wait_until(lambda: self.editor.snapshot()["cards"][1]["isModified"], what="the card modified")
+        self.select_tab(0)
+        self.close(1)
+        self.editor.window_id("Save Changes")
+        self.assertEqual(self.editor.snapshot()["selectedCardIndex"], 1)
+        wait_until(lambda: self.active_tab() == 2, what="the closing card's tab to be active")
+        self.editor.answer_message_box("Save Changes", "No")
+        wait_until(lambda: len(card_tabs(self.editor)) == 3, what="the tab to go")
+        self.assertEqual([card["id"] for card in self.editor.snapshot()["cards"]], [self.cards[0], self.cards[2]])
+
+
+if __name__ == "__main__":
+    unittest.main()
