@@ -1,5 +1,6 @@
 """The card tabs end to end: the close icon's click also reaching its tab (a middle tab, the last tab, a card with
-unsaved changes while its question is open)."""
+unsaved changes while its question is open), and a burst of a thousand new cards after which the page still
+answers."""
 
 import unittest
 
@@ -7,6 +8,11 @@ from selenium.webdriver.common.by import By
 
 from harness import EditorTestCase, wait_until
 from test_page_library import card_tabs, click_button, click_when_ready, painted_screenshot
+
+BURST = 1000
+# Long enough for a loaded machine, far shorter than the minutes a page rendering every hidden editor took; the
+# time itself is measured by the keystroke benchmark.
+ANSWER_WAIT = 60
 
 
 class CardTabs(EditorTestCase):
@@ -65,6 +71,30 @@ class CardTabs(EditorTestCase):
         self.editor.answer_message_box("Save Changes", "No")
         wait_until(lambda: len(card_tabs(self.editor)) == 3, what="the tab to go")
         self.assertEqual([card["id"] for card in self.editor.snapshot()["cards"]], [self.cards[0], self.cards[2]])
+
+
+class Burst(EditorTestCase):
+    def tabs(self):
+        """The number of tabs, and the index of the active ones."""
+        return self.editor.driver.execute_script(
+            "const tabs = [...document.querySelectorAll('[role=tab]')];"
+            "return [tabs.length, tabs.flatMap((t, i) => t.getAttribute('aria-selected') === 'true' ? [i] : [])];")
+
+    def test_a_burst_of_new_cards_leaves_the_page_answering(self):
+        editor = self.editor
+        editor.wait_for("[role=tab]")
+        editor.driver.execute_script(
+            "for (let i = 0; i < arguments[0]; i++) window.shellBridge.invoke('store|createNewCard', {});", BURST)
+        wait_until(lambda: self.tabs() == [BURST + 1, [BURST]], timeout=ANSWER_WAIT,
+                   what="%d card tabs, the last one active" % BURST)
+        self.assertEqual(editor.snapshot()["selectedCardIndex"], BURST - 1)
+
+        # The page answers clicks again: the Library tab, then a card's tab.
+        for xpath, active in (("//*[@role='tab'][normalize-space(.)='Library']", 0), ("(//*[@role='tab'])[3]", 2)):
+            click_when_ready(editor, xpath, "tab %d" % active)
+            wait_until(lambda: self.tabs()[1] == [active], timeout=ANSWER_WAIT, what="tab %d to be active" % active)
+        self.assertEqual(editor.snapshot()["selectedCardIndex"], 1)
+        painted_screenshot(editor, "after-burst")
 
 
 if __name__ == "__main__":

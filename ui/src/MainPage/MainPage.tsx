@@ -3,6 +3,7 @@
 
 import { Alert, AppShell, Center, Tabs } from "@mantine/core";
 import { IconX } from "@tabler/icons-react";
+import { memo } from "react";
 import { CardEditor } from "../CardEditor/CardEditor";
 import { ImportDialog } from "../ImportDialog/ImportDialog";
 import { LibraryPanel } from "../LibraryPanel/LibraryPanel";
@@ -52,7 +53,7 @@ function SettingsAlert() {
 }
 
 function CardTabs({ tabs, activeTab }: { tabs: CardTab[]; activeTab: string }) {
-  const { selectCard, selectClosedCardsTab, closeCard } = useStoreActions();
+  const { selectCard } = useStoreActions();
 
   return (
     <Tabs variant="outline" value={activeTab} className={classes.tabs} m={0} p={0}>
@@ -61,36 +62,56 @@ function CardTabs({ tabs, activeTab }: { tabs: CardTab[]; activeTab: string }) {
           Library
         </Tabs.Tab>
         {tabs.map((tab, index) => (
-          <Tabs.Tab
-            key={tab.id}
-            value={cardTab(index)}
-            onClick={(event) => {
-              // The close icon's click reaches the tab after closing the card: it selects the tab's position.
-              if ((event.target as Element).closest(`[${closeIconAttribute}]`)) selectClosedCardsTab(index, tab.id);
-              else selectCard(index, tab.id);
-            }}
-            rightSection={
-              <IconX
-                size={15}
-                className={classes.closeIcon}
-                aria-label={`Close ${tab.tabName}`}
-                {...{ [closeIconAttribute]: index }}
-                onClick={() => closeCard(index, tab.id)}
-              />
-            }
-          >
-            {tab.tabName}
-          </Tabs.Tab>
+          <CardTabButton key={tab.id} index={index} cardId={tab.id} tabName={tab.tabName} />
         ))}
       </Tabs.List>
       <Tabs.Panel value={libraryTab} className={classes.panel}>
         <LibraryPanel />
       </Tabs.Panel>
       {tabs.map((tab, index) => (
-        <Tabs.Panel key={tab.id} value={cardTab(index)} className={classes.panel}>
-          <CardEditor />
-        </Tabs.Panel>
+        <CardPanel key={tab.id} index={index} isShown={activeTab === cardTab(index)} />
       ))}
     </Tabs>
   );
 }
+
+interface CardTabButtonProps {
+  index: number;
+  cardId: number;
+  tabName: string;
+}
+
+const CardTabButton = memo(function CardTabButton({ index, cardId, tabName }: CardTabButtonProps) {
+  const { selectCard, selectClosedCardsTab, closeCard } = useStoreActions();
+  return (
+    <Tabs.Tab
+      value={cardTab(index)}
+      onClick={(event) => {
+        // The close icon's click reaches the tab after closing the card: it selects the tab's position.
+        if ((event.target as Element).closest(`[${closeIconAttribute}]`)) selectClosedCardsTab(index, cardId);
+        else selectCard(index, cardId);
+      }}
+      rightSection={
+        <IconX
+          size={15}
+          className={classes.closeIcon}
+          aria-label={`Close ${tabName}`}
+          {...{ [closeIconAttribute]: index }}
+          onClick={() => closeCard(index, cardId)}
+        />
+      }
+    >
+      {tabName}
+    </Tabs.Tab>
+  );
+});
+
+// The editor shows the store's selected card whichever panel it stands in, so only the shown panel holds
+// one: a hidden one would only render the same card again, unseen, at every change.
+const CardPanel = memo(function CardPanel({ index, isShown }: { index: number; isShown: boolean }) {
+  return (
+    <Tabs.Panel value={cardTab(index)} className={classes.panel}>
+      {isShown && <CardEditor />}
+    </Tabs.Panel>
+  );
+});
