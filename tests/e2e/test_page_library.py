@@ -136,9 +136,11 @@ def wait_for_page_text(editor, text):
 
 
 def card_tabs(editor):
-    """The tab strip: [(label, active), ...]."""
-    return [(tab.text.strip(), tab.get_attribute("aria-selected") == "true")
-            for tab in editor.driver.find_elements(By.CSS_SELECTOR, "[role=tab]")]
+    """The tab strip: [(label, active), ...], read in one script, as the page may replace a tab between two
+    calls."""
+    return [tuple(tab) for tab in editor.driver.execute_script(
+        "return [...document.querySelectorAll('[role=tab]')]"
+        ".map(tab => [tab.innerText.trim(), tab.getAttribute('aria-selected') === 'true']);")]
 
 
 SETTINGS_ALERT = "Could not load settings. Please check your settings.json file."

@@ -4,8 +4,6 @@ answers."""
 
 import unittest
 
-from selenium.webdriver.common.by import By
-
 from harness import EditorTestCase, wait_until
 from test_page_library import card_tabs, click_button, click_when_ready, painted_screenshot
 
@@ -26,6 +24,8 @@ class CardTabs(EditorTestCase):
     def select_tab(self, index):
         click_when_ready(self.editor, "(//*[@role='tab'])[%d]" % (index + 2), "card tab %d" % index)
         wait_until(lambda: self.editor.snapshot()["selectedCardIndex"] == index, what="card %d selected" % index)
+        # The page shows it too: until then the editor on screen is the one of the tab before.
+        wait_until(lambda: self.active_tab() == index + 1, what="tab %d shown" % index)
 
     def close(self, index):
         click_when_ready(self.editor, "//*[@data-close-card='%d']" % index, "the close icon of tab %d" % index)
@@ -59,8 +59,9 @@ class CardTabs(EditorTestCase):
 
     def test_closing_a_modified_card_makes_it_active_while_its_question_is_open(self):
         self.select_tab(1)
-        name = wait_until(lambda: [field for field in self.editor.driver.find_elements(
-            By.XPATH, "//label[text()='Name']/following::input[1]") if field.is_displayed()], what="the Name field")[0]
+        name = wait_until(lambda: self.editor.driver.execute_script(
+            "const field = document.evaluate(\"//label[text()='Name']/following::input[1]\", document, null, 9, null)"
+            ".singleNodeValue; return field && field.offsetParent ? field : null;"), what="the Name field")
         name.send_keys("x")
         wait_until(lambda: self.editor.snapshot()["cards"][1]["isModified"], what="the card modified")
         self.select_tab(0)
