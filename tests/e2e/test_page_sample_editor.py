@@ -87,8 +87,10 @@ class SampleEditor(EditorTestCase):
                           what="the field %r" % label)[0]
 
     def select_waveform(self, index):
-        click_when_ready(self.editor, "(//li[.//code])[%d]" % (index + 1), "waveform row %d" % index)
+        row = "(//li[.//code])[%d]" % (index + 1)
+        click_when_ready(self.editor, row, "waveform row %d" % index)
         wait_until(lambda: self.snapshot()["selectedWaveformIndex"] == index, what="waveform %d selected" % index)
+        self.wait_shown_selected(row, "waveform row %d" % index)
 
     def zone_rows(self):
         """[root key, zone, name] of each row of the sample list."""
@@ -99,9 +101,18 @@ class SampleEditor(EditorTestCase):
               row => [...row.querySelectorAll('p')].map(text => text.textContent));""")
 
     def select_sample(self, index):
-        click_when_ready(self.editor, "(//h2[text()='Samples']/following-sibling::ul[1]/li)[%d]" % (index + 1),
-                         "sample row %d" % index)
+        row = "(//h2[text()='Samples']/following-sibling::ul[1]/li)[%d]" % (index + 1)
+        click_when_ready(self.editor, row, "sample row %d" % index)
         wait_until(lambda: self.snapshot()["selectedSampleIndex"] == index, what="sample %d selected" % index)
+        self.wait_shown_selected(row, "sample row %d" % index)
+
+    def wait_shown_selected(self, row, what):
+        """Waits for the page to draw the row as selected: the store selects at once, the page a frame later,
+        and a command sent in between names what was shown before (the store refuses it as stale)."""
+        shown = """const row = document.evaluate(arguments[0], document, null, XPathResult.FIRST_ORDERED_NODE_TYPE,
+                                             null).singleNodeValue;
+                   return !!row && row.className.includes('_selected');"""
+        wait_until(lambda: self.editor.driver.execute_script(shown, row), what="%s shown selected" % what)
 
     def choose(self, label, option):
         """Picks the option by typing its name on the select, as with the keyboard. (Clicking the option
