@@ -33,8 +33,9 @@ LibraryEntry parseCardImageHeader(std::span<const std::uint8_t> bytes) {
 
 Task<LibraryEntry> readCardImageHeader(HostServices& services, std::string path) {
   std::string filename = co_await services.baseName(path);
-  Bytes bytes = co_await services.readFileBytes(path);
-  LibraryEntry entry = parseCardImageHeader(bytes);
+  // A large image is mapped, so that only the pages of its header are read.
+  const FileBytes file = co_await services.mapFileBytes(path);
+  LibraryEntry entry = file.read(parseCardImageHeader);
   entry.filename = std::move(filename);
   co_return entry;
 }

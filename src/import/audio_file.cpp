@@ -20,10 +20,10 @@ std::string lowerCased(std::string text) {
 
 Task<DecodedAudio> loadAudioFile(HostServices& services, std::string path) {
   // The read comes first, so an unreadable file reports the read's failure whatever its extension.
-  const Bytes bytes = co_await services.readFileBytes(path);
+  const FileBytes file = co_await services.mapFileBytes(path);
   const std::string lowerPath = lowerCased(path);
-  if (lowerPath.ends_with(".flac")) co_return decodeFlac(bytes);
-  if (lowerPath.ends_with(".wav")) co_return decodeWav(bytes);
+  if (lowerPath.ends_with(".flac")) co_return file.read(decodeFlac);
+  if (lowerPath.ends_with(".wav")) co_return file.read(decodeWav);
   throw VorpError("Unsupported audio format: " + path);
 }
 

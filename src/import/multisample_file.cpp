@@ -9,7 +9,7 @@
 namespace vorp {
 
 Task<std::vector<Waveform>> loadMultisampleFile(HostServices& services, std::string path) {
-  auto bytes = co_await services.readFileBytes(path);
+  const FileBytes file = co_await services.mapFileBytes(path);
   std::string lower = path;
   std::transform(lower.begin(), lower.end(), lower.begin(),
                  [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; });
@@ -18,7 +18,9 @@ Task<std::vector<Waveform>> loadMultisampleFile(HostServices& services, std::str
     waveforms.push_back(co_await readSfz(services, path));
     co_return waveforms;
   }
-  if (lower.ends_with(".sf2")) co_return readSf2(path, bytes);
+  if (lower.ends_with(".sf2")) {
+    co_return file.read([&path](std::span<const std::uint8_t> bytes) { return readSf2(path, bytes); });
+  }
   throw VorpError("Unsupported multisample format: " + path);
 }
 

@@ -62,8 +62,9 @@ Task<std::shared_ptr<const std::vector<Waveform>>> Sf2Cache::waveforms(HostServi
   if (!entry) {
     entry = slot = std::make_shared<Entry>();
     try {
-      Bytes bytes = co_await services.readFileBytes(path);
-      entry->waveforms = std::make_shared<const std::vector<Waveform>>(readSf2(path, bytes));
+      const FileBytes file = co_await services.mapFileBytes(path);
+      entry->waveforms = std::make_shared<const std::vector<Waveform>>(
+          file.read([&path](std::span<const std::uint8_t> bytes) { return readSf2(path, bytes); }));
     } catch (...) {
       entry->failure = std::current_exception();
     }

@@ -1,4 +1,5 @@
-// The one road from the logic to the machine: files, folders, paths, native dialogs, message boxes and the log.
+// The one road from the logic to the machine: files, folders, paths, native dialogs, message boxes and the
+// log.
 //
 // Every call returns a task that completes later on the loop thread with its result, or fails with a
 // HostFailure carrying the host's plain failure text. Subsystems below the host reach the machine only here.
@@ -10,6 +11,7 @@
 #include <vector>
 
 #include "base/task.h"
+#include "platform/file_bytes.h"
 
 namespace vorp {
 
@@ -61,6 +63,12 @@ class HostServices {
   // Files, each read or written whole.
   virtual Task<std::vector<DirectoryEntry>> listDirectory(std::string path) = 0;
   virtual Task<Bytes> readFileBytes(std::string path) = 0;
+  // The same file for a reader that only looks at its bytes, failing as readFileBytes fails. This form reads
+  // the file; a host that can map files read-only does that instead, and fills no fresh memory.
+  virtual Task<FileBytes> mapFileBytes(std::string path) {
+    Task<Bytes> reading = readFileBytes(std::move(path));
+    co_return FileBytes(co_await std::move(reading));
+  }
   virtual Task<std::string> readFileText(std::string path) = 0;
   virtual Task<void> writeFileBytes(std::string path, Bytes bytes) = 0;
   virtual Task<void> writeFileText(std::string path, std::string text) = 0;

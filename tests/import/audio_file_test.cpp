@@ -2,12 +2,14 @@
 // decoder.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <string>
 #include <vector>
 
 #include "base/errors.h"
 #include "base/plain_loop.h"
+#include "host/services/local_services.h"
 #include "import/audio_file.h"
 #include "import/wav_builder.h"
 #include "support/failure_of.h"
@@ -61,6 +63,30 @@ TEST_F(LoadAudioFile, UnreadableFileReportsTheReadsFailure) {
 TEST_F(LoadAudioFile, DecoderFailurePassesThrough) {
   EXPECT_EQ(failureOf(folder.write("broken.wav", Bytes{'R', 'I', 'F', 'F'})),
             "Error: Invalid WAV file (missing WAVE magic number)");
+}
+
+// Cuts each file short right after the host has mapped it, while the decoder is yet to run.
+class ShrinkingServices : public LocalServices {
+ public:
+  using LocalServices::LocalServices;
+  Task<FileBytes> mapFileBytes(std::string path) override {
+    Task<FileBytes> mapping = LocalServices::mapFileBytes(path);
+    FileBytes file = co_await std::move(mapping);
+    if (::truncate(path.c_str(), 44) != 0) throw VorpError("cannot truncate " + path);
+    co_return file;
+  }
+};
+
+TEST(LoadAudioFileShrinking, AFileCutShortWhileItIsDecodedFailsWithTheHostsText) {
+  PlainLoop loop;
+  TempDir folder;
+  ShrinkingServices services(loop, {.smallestMappedFile = 0});
+  Bytes frames;
+  for (int i = 0; i < 200000; ++i) appendLittleEndian(frames, static_cast<std::uint64_t>(i), 2);
+  const std::string path = folder.write("long.wav", WavBuilder().fmt({}).data(frames).bytes());
+  EXPECT_EQ(
+      failureTextOf([&] { loop.run(loadAudioFile(services, path)); }),
+      "failed to read file as text at path: " + path + " with error: the file changed while it was read");
 }
 
 }  // namespace

@@ -50,6 +50,12 @@ Task<Bytes> ScriptedServices::readFileBytes(std::string path) {
   co_return co_await std::move(reading);
 }
 
+Task<FileBytes> ScriptedServices::mapFileBytes(std::string path) {
+  co_await beforeRead(path);
+  Task<FileBytes> mapping = LocalServices::mapFileBytes(std::move(path));
+  co_return co_await std::move(mapping);
+}
+
 Task<std::string> ScriptedServices::readFileText(std::string path) {
   co_await beforeRead(path);
   Task<std::string> reading = LocalServices::readFileText(std::move(path));

@@ -44,7 +44,7 @@ class ScriptedServices : public LocalServices {
   // The messages logged so far (each is also printed, as LocalServices does).
   const std::vector<std::string>& logLines() const { return logLines_; }
 
-  // How many times readFileBytes or readFileText was called with exactly this path.
+  // How many times readFileBytes, mapFileBytes or readFileText was called with exactly this path.
   int readCount(const std::string& path) const;
 
   // Makes reads of the path wait (on the loop, so the loop goes idle) until releaseHeldReads().
@@ -66,6 +66,7 @@ class ScriptedServices : public LocalServices {
   std::size_t heldDialogCount() const { return heldDialogs_.waitingCount(); }
 
   Task<Bytes> readFileBytes(std::string path) override;
+  Task<FileBytes> mapFileBytes(std::string path) override;
   Task<std::string> readFileText(std::string path) override;
   Task<void> writeFileBytes(std::string path, Bytes bytes) override;
   Task<void> writeFileText(std::string path, std::string text) override;

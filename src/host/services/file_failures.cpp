@@ -12,10 +12,14 @@ std::string osErrorText(int code) {
 }
 
 HostFailure fileFailure(std::string_view what, std::string_view shownPath, int code) {
+  return fileFailure(what, shownPath, osErrorText(code));
+}
+
+HostFailure fileFailure(std::string_view what, std::string_view shownPath, std::string_view description) {
   std::string text(what);
   text += shownPath;
   text += " with error: ";
-  text += osErrorText(code);
+  text += description;
   return HostFailure(text);
 }
 

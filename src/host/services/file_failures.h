@@ -23,5 +23,7 @@ std::string osErrorText(int code);
 
 // The failure for `what` at `shownPath` (the path as the caller passed it) with the given error code.
 HostFailure fileFailure(std::string_view what, std::string_view shownPath, int code);
+// The same for a refusal that no error code of the system describes.
+HostFailure fileFailure(std::string_view what, std::string_view shownPath, std::string_view description);
 
 }  // namespace vorp

@@ -14,7 +14,16 @@
 
 namespace vorp {
 
+// No file larger than this is read: 4 GiB and 8 bytes. No RIFF file (a WAV file or a SoundFont bank) is
+// larger, its size field counting 32 bits after an 8-byte header, and card images, card dumps and settings
+// files are far smaller.
+inline constexpr std::uint64_t kLargestReadFile = (std::uint64_t{1} << 32) + 8;
+
+// The whole file, which must be a regular file of at most kLargestReadFile bytes.
 Bytes readWholeFile(const std::string& path, const std::string& shown);
+
+// The same, mapped read-only when it has at least `smallestMapped` bytes and the system can map it.
+FileBytes mapWholeFile(const std::string& path, const std::string& shown, std::size_t smallestMapped);
 
 // Replaces the file as a whole: the new bytes go to a temporary file in the same folder, which is flushed to
 // the disk and renamed over the target. A reader sees the old bytes or the new ones, never a mix, and a

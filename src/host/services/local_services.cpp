@@ -82,6 +82,15 @@ Task<Bytes> LocalServices::readFileBytes(std::string path) {
   co_return co_await std::move(reading);
 }
 
+Task<FileBytes> LocalServices::mapFileBytes(std::string path) {
+  checkPathArgument(commands::kReadFileBytes, path);
+  Task<FileBytes> mapping =
+      onWorker(executor_, [disk = diskPath(path), path, smallest = options_.smallestMappedFile] {
+        return mapWholeFile(disk, path, smallest);
+      });
+  co_return co_await std::move(mapping);
+}
+
 Task<std::string> LocalServices::readFileText(std::string path) {
   checkPathArgument(commands::kReadFileText, path);
   Task<std::string> reading = onWorker(

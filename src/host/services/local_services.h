@@ -6,6 +6,7 @@
 // override them.
 #pragma once
 
+#include <cstddef>
 #include <optional>
 #include <string>
 
@@ -24,6 +25,9 @@ struct LocalServicesOptions {
   std::optional<std::string> dataHome{};
   std::optional<std::string> homeDir{};
   std::string platform = "linux";
+  // mapFileBytes maps files of at least this many bytes and reads smaller ones, for which reading into
+  // memory that is already the process's costs less than mapping their pages.
+  std::size_t smallestMappedFile = 1 << 20;
 };
 
 class LocalServices : public HostServices {
@@ -37,6 +41,7 @@ class LocalServices : public HostServices {
 
   Task<std::vector<DirectoryEntry>> listDirectory(std::string path) override;
   Task<Bytes> readFileBytes(std::string path) override;
+  Task<FileBytes> mapFileBytes(std::string path) override;
   Task<std::string> readFileText(std::string path) override;
   Task<void> writeFileBytes(std::string path, Bytes bytes) override;
   Task<void> writeFileText(std::string path, std::string text) override;

@@ -1,0 +1,111 @@
+// Reads refuse what is not a regular file, and files larger than any the editor reads, at once: a named pipe
+// would block the open for ever, a device or a huge sparse file would fill memory without end.
+#include <gtest/gtest.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <unistd.h>
+
+#include <fcntl.h>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include "base/plain_loop.h"
+#include "failure_text.h"
+#include "host/services/file_system.h"
+#include "host/services/local_services.h"
+#include "support/temp_dir.h"
+
+namespace vorp {
+namespace {
+
+// Should a read still wait in the open of the pipe after a few seconds, this opens and closes the writing
+// end, again every second, so that the test fails on its results instead of hanging.
+class PipeUnblocker {
+ public:
+  explicit PipeUnblocker(std::string path)
+      : thread_([this, path = std::move(path)] {
+          std::unique_lock lock(mutex_);
+          auto wait = std::chrono::seconds(5);
+          while (!wake_.wait_for(lock, wait, [this] { return done_; })) {
+            const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0) ::close(fd);
+            wait = std::chrono::seconds(1);
+          }
+        }) {}
+  ~PipeUnblocker() {
+    {
+      std::lock_guard lock(mutex_);
+      done_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+  }
+
+ private:
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool done_ = false;
+  std::thread thread_;
+};
+
+class SpecialFiles : public testing::Test {
+ protected:
+  // The failure of each read service at the path, which must be the same for all three.
+  std::string readFailure(const std::string& path) {
+    const std::string bytes = failureTextOf(loop, services.readFileBytes(path));
+    EXPECT_EQ(failureTextOf(loop, services.readFileText(path)), bytes) << path;
+    EXPECT_EQ(failureTextOf(loop, services.mapFileBytes(path)), bytes) << path;
+    return bytes;
+  }
+
+  static std::string readText(const std::string& path, const std::string& error) {
+    return "failed to read file as text at path: " + path + " with error: " + error;
+  }
+
+  PlainLoop loop;
+  TempDir folder;
+  LocalServices services{loop, {.smallestMappedFile = 0}};
+};
+
+TEST_F(SpecialFiles, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
+  const std::string pipe = folder.file("library.vorpaudio");
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  PipeUnblocker unblocker(pipe);
+  EXPECT_EQ(readFailure(pipe), readText(pipe, "Is a named pipe, not a regular file"));
+}
+
+TEST_F(SpecialFiles, DevicesAndSocketsAreRefused) {
+  EXPECT_EQ(readFailure("/dev/zero"), readText("/dev/zero", "Is a character device, not a regular file"));
+  EXPECT_EQ(readFailure("/dev/urandom"),
+            readText("/dev/urandom", "Is a character device, not a regular file"));
+
+  const std::string socketPath = folder.file("s");
+  const int listening = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketPath.size(), sizeof address.sun_path);
+  socketPath.copy(address.sun_path, socketPath.size());
+  ASSERT_EQ(::bind(listening, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  EXPECT_EQ(readFailure(socketPath), "failed to open file at path: " + socketPath +
+                                         " with error: No such device or address (os error 6)");
+  ::close(listening);
+}
+
+TEST_F(SpecialFiles, AFileLargerThanTheBoundIsRefusedBeforeItIsRead) {
+  // Sparse: the sizes cost no disk.
+  const std::string path = folder.write("huge.wav", "");
+  ASSERT_EQ(::truncate(path.c_str(), 10'000'000'000), 0);
+  EXPECT_EQ(readFailure(path), readText(path, "File too large (os error 27)"));
+
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kLargestReadFile) + 1), 0);
+  EXPECT_EQ(readFailure(path), readText(path, "File too large (os error 27)"));
+  ASSERT_EQ(::truncate(path.c_str(), static_cast<off_t>(kLargestReadFile)), 0);
+  const FileBytes largest = loop.run(services.mapFileBytes(path));
+  EXPECT_EQ(largest.read([](std::span<const std::uint8_t> bytes) { return bytes.size(); }), kLargestReadFile);
+}
+
+}  // namespace
+}  // namespace vorp
