@@ -280,6 +280,19 @@ TEST_F(FileServices, RemovalFailsInAFolderThatMayNotChange) {
   EXPECT_TRUE(fs::exists(file));
 }
 
+TEST_F(FileServices, ANameHoldingABackslashStaysInItsFolder) {
+  // On Linux "..\x.vorpaudio" is one name: joined to its folder it leads to that file and nowhere else.
+  const std::string library = folder.makeFolder("library");
+  const std::string outside = folder.write("x.vorpaudio", "outside");
+  folder.write("library/..\\x.vorpaudio", "inside");
+  const std::string joined = loop.run(services.joinPath({library, "..\\x.vorpaudio"}));
+  EXPECT_EQ(joined, library + "/..\\x.vorpaudio");
+  EXPECT_EQ(loop.run(services.readFileText(joined)), "inside");
+  loop.run(services.removeFile(joined));
+  EXPECT_TRUE(namesIn(library).empty());
+  EXPECT_EQ(contents(outside), "outside");
+}
+
 TEST_F(FileServices, WindowsStylePathsReachTheDisk) {
   PlainLoop windowsLoop;
   LocalServices windows(windowsLoop, {.style = PathStyle::windows});

@@ -16,15 +16,21 @@ namespace {
 const std::string kRefusal =
     "Unsafe PathBuf: cannot traverse directory, rewrite the path without the use of `../`";
 
-TEST(ParentComponents, AreFoundAfterEitherSeparatorAndOnlyAsWholeComponents) {
-  EXPECT_TRUE(hasParentComponent(R"(C:\a\..\b)"));
-  EXPECT_TRUE(hasParentComponent("/a/../b"));
-  EXPECT_TRUE(hasParentComponent(".."));
-  EXPECT_TRUE(hasParentComponent("a/.."));
-  EXPECT_TRUE(hasParentComponent(R"(..\a)"));
-  EXPECT_FALSE(hasParentComponent("/a/..b/c..d/./e"));
-  EXPECT_FALSE(hasParentComponent("..."));
-  EXPECT_FALSE(hasParentComponent(""));
+TEST(ParentComponents, AreFoundAfterTheStylesSeparatorsAndOnlyAsWholeComponents) {
+  EXPECT_TRUE(hasParentComponent(R"(C:\a\..\b)", PathStyle::windows));
+  EXPECT_TRUE(hasParentComponent(R"(..\a)", PathStyle::windows));
+  EXPECT_TRUE(hasParentComponent("/a/../b", PathStyle::windows));
+  for (PathStyle style : {PathStyle::posix, PathStyle::windows}) {
+    EXPECT_TRUE(hasParentComponent("/a/../b", style));
+    EXPECT_TRUE(hasParentComponent("..", style));
+    EXPECT_TRUE(hasParentComponent("a/..", style));
+    EXPECT_FALSE(hasParentComponent("/a/..b/c..d/./e", style));
+    EXPECT_FALSE(hasParentComponent("...", style));
+    EXPECT_FALSE(hasParentComponent("", style));
+  }
+  // On Linux "\" is a character of names: "..\a" is one name, which leads nowhere else.
+  EXPECT_FALSE(hasParentComponent(R"(C:\a\..\b)", PathStyle::posix));
+  EXPECT_FALSE(hasParentComponent(R"(/lib/..\x.vorpaudio)", PathStyle::posix));
 }
 
 TEST(ArgumentFaults, QuoteThePathAndNameTheCommand) {
@@ -48,12 +54,17 @@ class PathRefusals : public testing::Test {
 };
 
 TEST_F(PathRefusals, ServicesTakingAPathFailWithTheArgumentFault) {
-  const std::string path = R"(C:\x\..\y.wav)";
-  EXPECT_EQ(failureTextOf(loop, services.readFileBytes(path)), argumentFault("files|read_bytes", path));
-  EXPECT_EQ(failureTextOf(loop, services.readFileText(path)), argumentFault("files|read_text", path));
-  EXPECT_EQ(failureTextOf(loop, services.listDirectory(path)), argumentFault("files|list", path));
-  EXPECT_EQ(failureTextOf(loop, services.fileExists(path)), argumentFault("files|exists", path));
-  EXPECT_EQ(failureTextOf(loop, services.removeFile(path)), argumentFault("files|remove", path));
+  LocalServices windows(loop, {.style = PathStyle::windows});
+  const std::pair<LocalServices*, std::string> cases[] = {{&windows, R"(C:\x\..\y.wav)"},
+                                                          {&services, "/x/../y.wav"}};
+  for (const auto& [styled, path] : cases) {
+    EXPECT_EQ(failureTextOf(loop, styled->readFileBytes(path)), argumentFault("files|read_bytes", path));
+    EXPECT_EQ(failureTextOf(loop, styled->mapFileBytes(path)), argumentFault("files|read_bytes", path));
+    EXPECT_EQ(failureTextOf(loop, styled->readFileText(path)), argumentFault("files|read_text", path));
+    EXPECT_EQ(failureTextOf(loop, styled->listDirectory(path)), argumentFault("files|list", path));
+    EXPECT_EQ(failureTextOf(loop, styled->fileExists(path)), argumentFault("files|exists", path));
+    EXPECT_EQ(failureTextOf(loop, styled->removeFile(path)), argumentFault("files|remove", path));
+  }
 }
 
 TEST_F(PathRefusals, WriteServicesFailWithTheRefusalAloneAndTouchNothing) {

@@ -44,14 +44,19 @@ TEST_P(PosixJoin, JoinsAndNormalises) {
   EXPECT_EQ(joinPathText(GetParam().parts, PathStyle::posix), GetParam().joined);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, PosixJoin,
-    testing::Values(JoinCase{{"/home/kit", "cards", "x.bin"}, "/home/kit/cards/x.bin"},
-                    JoinCase{{"/home/kit/", "../x.bin"}, "/home/x.bin"}, JoinCase{{"/", "..", "x"}, "/x"},
-                    JoinCase{{"a", "", "./b"}, "a/b"}, JoinCase{{"a", "..", ".."}, "."}, JoinCase{{}, "."},
-                    JoinCase{{"/", ""}, "/"}, JoinCase{{"/data\\cards", "a.bin"}, "/data/cards/a.bin"},
-                    JoinCase{{"C:", "x"}, "C:/x"}, JoinCase{{"//srv/share"}, "/srv/share"},
-                    JoinCase{{"/a/b/c", "../../d"}, "/a/d"}));
+INSTANTIATE_TEST_SUITE_P(Table, PosixJoin,
+                         testing::Values(JoinCase{{"/home/kit", "cards", "x.bin"}, "/home/kit/cards/x.bin"},
+                                         JoinCase{{"/home/kit/", "../x.bin"}, "/home/x.bin"},
+                                         JoinCase{{"/", "..", "x"}, "/x"}, JoinCase{{"a", "", "./b"}, "a/b"},
+                                         JoinCase{{"a", "..", ".."}, "."}, JoinCase{{}, "."},
+                                         JoinCase{{"/", ""}, "/"}, JoinCase{{"C:", "x"}, "C:/x"},
+                                         JoinCase{{"//srv/share"}, "/srv/share"},
+                                         JoinCase{{"/a/b/c", "../../d"}, "/a/d"},
+                                         // "\\" is a character of names here, never a separator.
+                                         JoinCase{{"/data\\cards", "a.bin"}, "/data\\cards/a.bin"},
+                                         JoinCase{{"/lib", "..\\x.vorpaudio"}, "/lib/..\\x.vorpaudio"},
+                                         JoinCase{{"/lib\\", "x"}, "/lib\\/x"},
+                                         JoinCase{{"\\\\srv\\share", "x"}, "\\\\srv\\share/x"}));
 
 struct BaseNameCase {
   std::string path;
@@ -87,7 +92,9 @@ INSTANTIATE_TEST_SUITE_P(Table, PosixBaseName,
                                          BaseNameCase{"/home/kit//", "kit"}, BaseNameCase{"/", std::nullopt},
                                          BaseNameCase{"", std::nullopt}, BaseNameCase{"a/..", std::nullopt},
                                          BaseNameCase{"x", "x"}, BaseNameCase{"C:", "C:"},
-                                         BaseNameCase{"a\\b", "b"}));
+                                         BaseNameCase{"a\\b", "a\\b"},
+                                         BaseNameCase{"/lib/..\\x.vorpaudio", "..\\x.vorpaudio"},
+                                         BaseNameCase{"/lib/x\\", "x\\"}));
 
 TEST(LocalServicesPaths, JoinAndBaseNameFollowTheStyle) {
   PlainLoop loop;

@@ -20,8 +20,8 @@ namespace {
 
 constexpr std::string_view kNoDialogs = "native dialogs are not available";
 
-std::string withoutTrailingSeparators(std::string folder) {
-  while (folder.size() > 1 && (folder.back() == '/' || folder.back() == '\\')) folder.pop_back();
+std::string withoutTrailingSeparators(std::string folder, PathStyle style) {
+  while (folder.size() > 1 && isPathSeparator(folder.back(), style)) folder.pop_back();
   return folder;
 }
 
@@ -48,7 +48,7 @@ Task<std::string> LocalServices::resolveAppLocalDataDir() {
   if (!dataHome) dataHome = userDataHome(userHomeFolder());
   if (!dataHome) throw HostFailure(std::string(kUnknownPath));
   const char separator = options_.style == PathStyle::windows ? '\\' : '/';
-  co_return withoutTrailingSeparators(*dataHome) + separator + std::string(kAppIdentifier);
+  co_return withoutTrailingSeparators(*dataHome, options_.style) + separator + std::string(kAppIdentifier);
 }
 
 Task<std::string> LocalServices::resolveHomeDir() {
@@ -68,7 +68,7 @@ Task<std::string> LocalServices::baseName(std::string path) {
 }
 
 Task<std::vector<DirectoryEntry>> LocalServices::listDirectory(std::string path) {
-  checkPathArgument(commands::kListDirectory, path);
+  checkPathArgument(commands::kListDirectory, path, options_.style);
   // The work is a named local throughout: g++ 12 destroys temporaries inside a co_await expression twice.
   Task<std::vector<DirectoryEntry>> listing =
       onWorker(executor_, [disk = diskPath(path), path] { return listFolder(disk, path); });
@@ -76,14 +76,14 @@ Task<std::vector<DirectoryEntry>> LocalServices::listDirectory(std::string path)
 }
 
 Task<Bytes> LocalServices::readFileBytes(std::string path) {
-  checkPathArgument(commands::kReadFileBytes, path);
+  checkPathArgument(commands::kReadFileBytes, path, options_.style);
   Task<Bytes> reading =
       onWorker(executor_, [disk = diskPath(path), path] { return readWholeFile(disk, path); });
   co_return co_await std::move(reading);
 }
 
 Task<FileBytes> LocalServices::mapFileBytes(std::string path) {
-  checkPathArgument(commands::kReadFileBytes, path);
+  checkPathArgument(commands::kReadFileBytes, path, options_.style);
   Task<FileBytes> mapping =
       onWorker(executor_, [disk = diskPath(path), path, smallest = options_.smallestMappedFile] {
         return mapWholeFile(disk, path, smallest);
@@ -92,20 +92,20 @@ Task<FileBytes> LocalServices::mapFileBytes(std::string path) {
 }
 
 Task<std::string> LocalServices::readFileText(std::string path) {
-  checkPathArgument(commands::kReadFileText, path);
+  checkPathArgument(commands::kReadFileText, path, options_.style);
   Task<std::string> reading = onWorker(
       executor_, [disk = diskPath(path), path] { return decodeUtf8Lossy(readWholeFile(disk, path)); });
   co_return co_await std::move(reading);
 }
 
 Task<void> LocalServices::writeFileBytes(std::string path, Bytes bytes) {
-  checkWritePath(path);
+  checkWritePath(path, options_.style);
   Task<void> writing = writeBytes(std::move(path), std::move(bytes));
   co_await std::move(writing);
 }
 
 Task<void> LocalServices::writeFileText(std::string path, std::string text) {
-  checkWritePath(path);
+  checkWritePath(path, options_.style);
   Task<void> writing = writeBytes(std::move(path), Bytes(text.begin(), text.end()));
   co_await std::move(writing);
 }
@@ -120,12 +120,12 @@ Task<void> LocalServices::writeBytes(std::string path, Bytes bytes) {
 }
 
 Task<bool> LocalServices::fileExists(std::string path) {
-  checkPathArgument(commands::kFileExists, path);
+  checkPathArgument(commands::kFileExists, path, options_.style);
   co_return pathLeadsSomewhere(diskPath(path));
 }
 
 Task<void> LocalServices::removeFile(std::string path) {
-  checkPathArgument(commands::kRemoveFile, path);
+  checkPathArgument(commands::kRemoveFile, path, options_.style);
   removeEntry(diskPath(path), path);
   co_return;
 }

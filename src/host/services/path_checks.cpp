@@ -18,26 +18,26 @@ bool hasNul(std::string_view path) {
 
 }  // namespace
 
-bool hasParentComponent(std::string_view path) {
+bool hasParentComponent(std::string_view path, PathStyle style) {
   std::size_t start = 0;
   while (start <= path.size()) {
-    std::size_t end = path.find_first_of("/\\", start);
-    if (end == std::string_view::npos) end = path.size();
+    std::size_t end = start;
+    while (end < path.size() && !isPathSeparator(path[end], style)) ++end;
     if (path.substr(start, end - start) == "..") return true;
     start = end + 1;
   }
   return false;
 }
 
-void checkPathArgument(std::string_view command, std::string_view path) {
-  if (hasParentComponent(path)) {
+void checkPathArgument(std::string_view command, std::string_view path, PathStyle style) {
+  if (hasParentComponent(path, style)) {
     throw HostFailure(invalidStringValueText(command, "path", path, kUnsafePathRefusal));
   }
   if (hasNul(path)) throw HostFailure(invalidStringValueText(command, "path", path, kNoNulExpected));
 }
 
-void checkWritePath(std::string_view path) {
-  if (hasParentComponent(path)) throw HostFailure(std::string(kUnsafePathRefusal));
+void checkWritePath(std::string_view path, PathStyle style) {
+  if (hasParentComponent(path, style)) throw HostFailure(std::string(kUnsafePathRefusal));
   if (hasNul(path)) throw HostFailure(std::string(kNulPathRefusal));
 }
 

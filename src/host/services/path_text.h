@@ -1,9 +1,9 @@
 // Joining paths and taking their last component: pure text work that never consults the disk.
 //
-// Both "/" and "\" separate components on input, and runs of them count as one. The style picks the output:
-// `windows` writes "\" and keeps a drive ("C:") or share ("\\server\share") prefix as written, then drops the
-// "\\?\" of a verbatim drive path; `posix` writes "/" and knows no prefixes, a leading separator being the
-// root.
+// Runs of separators count as one. The style picks the rules: `windows` reads both "/" and "\" as separators,
+// writes "\" and keeps a drive ("C:") or share ("\\server\share") prefix as written, then drops the "\\?\" of
+// a verbatim drive path; `posix` separates at "/" only ("\" is a character of names there, as the system has
+// it), writes "/" and knows no prefixes, a leading separator being the root.
 #pragma once
 
 #include <optional>
@@ -14,6 +14,8 @@
 namespace vorp {
 
 enum class PathStyle { posix, windows };
+
+bool isPathSeparator(char c, PathStyle style);
 
 // The parts joined, with "." dropped, ".." taking back the last component (never the root or prefix),
 // trailing separators gone, and "." for an empty result.
