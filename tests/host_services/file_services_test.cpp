@@ -183,6 +183,53 @@ TEST_F(FileServices, AWriteThatFailsAfterTheOpenLeavesTheOldBytes) {
   EXPECT_EQ(namesIn(folder.path()), std::vector<std::string>{"card.bin"});
 }
 
+TEST_F(FileServices, AnOverwriteInPlaceThatWouldPassTheLimitLeavesTheOldBytes) {
+  // The folder takes no new files, so the file is overwritten where it is; past the size limit, as on a full
+  // disk, that must fail before the old bytes change.
+  std::string sub = folder.makeFolder("sub");
+  std::string path = folder.write("sub/card.vorpaudio", "the good card");
+  std::string failure;
+  {
+    ReadOnlyEntry locked(sub);
+    if (!locked.applied()) GTEST_SKIP() << "cannot make a folder read-only here";
+    FileSizeLimit limit(4096);
+    failure = failureOf(services.writeFileBytes(path, Bytes(100000, 7)));
+  }
+  EXPECT_EQ(failure,
+            "failed to write bytes to file at path: " + path + " with error: File too large (os error 27)");
+  EXPECT_EQ(contents(path), "the good card");
+  EXPECT_EQ(namesIn(sub), std::vector<std::string>{"card.vorpaudio"});
+}
+
+TEST_F(FileServices, AFileWithSeveralNamesIsWrittenThroughAllOfThem) {
+  std::string path = folder.write("card.vorpaudio", "old bytes");
+  std::string other = folder.file("copy.vorpaudio");
+  ASSERT_EQ(::link(path.c_str(), other.c_str()), 0);
+  for (std::string text : {"a longer run of new bytes", "short"}) {
+    loop.run(services.writeFileText(path, text));
+    EXPECT_EQ(contents(path), text);
+    EXPECT_EQ(contents(other), text);
+  }
+  struct stat first {
+  }, second{};
+  ASSERT_EQ(::stat(path.c_str(), &first), 0);
+  ASSERT_EQ(::stat(other.c_str(), &second), 0);
+  EXPECT_EQ(first.st_ino, second.st_ino);
+  EXPECT_EQ(namesIn(folder.path()), (std::vector<std::string>{"card.vorpaudio", "copy.vorpaudio"}));
+}
+
+TEST_F(FileServices, ARewriteByRootKeepsTheFilesOwner) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root gives files to other users";
+  std::string path = folder.write("card.vorpaudio", "old");
+  ASSERT_EQ(::chown(path.c_str(), 65534, 65534), 0);
+  ASSERT_EQ(::chmod(path.c_str(), 0640), 0);
+  loop.run(services.writeFileText(path, "new"));
+  struct stat info {};
+  ASSERT_EQ(::stat(path.c_str(), &info), 0);
+  EXPECT_EQ(std::tuple(info.st_uid, info.st_gid, info.st_mode & 07777), std::tuple(65534u, 65534u, 0640u));
+  EXPECT_EQ(contents(path), "new");
+}
+
 TEST_F(FileServices, WritesToOnePathCompleteInTheOrderStarted) {
   std::string path = folder.file("settings.json");
   std::vector<int> finished;

@@ -15,6 +15,8 @@
 #include "host/services/file_descriptor.h"
 #include "host/services/file_failures.h"
 #include "host/services/file_system.h"
+#include "host/services/in_place_write.h"
+#include "host/services/write_all.h"
 
 namespace vorp {
 namespace {
@@ -39,26 +41,13 @@ std::string writeTarget(const std::string& path) {
   return resolved.get();
 }
 
-bool writeAll(int fd, std::span<const std::uint8_t> bytes) {
-  while (!bytes.empty()) {
-    ssize_t count = ::write(fd, bytes.data(), bytes.size());
-    if (count < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    bytes = bytes.subspan(static_cast<std::size_t>(count));
-  }
-  return true;
-}
-
-// The old way, kept for a folder that lets nobody create files in it but holds a file one may write.
-void writeInPlace(const std::string& target, const std::string& shown, std::span<const std::uint8_t> bytes) {
-  int fd = ::open(target.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) throw fileFailure(kOpenFailed, shown, errno);
-  FileDescriptor file(fd);
-  if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0 || file.close() != 0) {
-    throw fileFailure(kWriteFailed, shown, errno);
-  }
+// The replacement gets the old file's owner (where the writer may give it, as root may) and then its
+// permission bits, which a change of owner may have cleared. An owner or group the writer may not give is
+// left as any new file of the writer's has it.
+bool keepOwnerAndMode(int fd, const struct stat& existing) {
+  const bool owned = ::fchown(fd, existing.st_uid, existing.st_gid) == 0 ||
+                     ::fchown(fd, static_cast<uid_t>(-1), existing.st_gid) == 0;
+  return (owned || errno == EPERM || errno == EINVAL) && ::fchmod(fd, existing.st_mode & 07777) == 0;
 }
 
 // A new, empty file beside the target, created with the permission bits the user's umask gives new files.
@@ -99,16 +88,26 @@ void replaceFileContents(const std::string& path, const std::string& shown,
     ::close(probe);
   }
 
+  // Every name of a file with several keeps showing the same file (a system that cannot overwrite safely
+  // in place parts this one from the others instead).
+  if (exists && S_ISREG(existing.st_mode) && existing.st_nlink > 1 &&
+      overwriteInPlace(target, shown, bytes)) {
+    return;
+  }
+
   const SplitPath parts = splitPath(target);
   int createError = 0;
   std::optional<TemporaryFile> temporary = createTemporary(parts, createError);
   if (!temporary) {
-    if (exists && (createError == EACCES || createError == EPERM)) return writeInPlace(target, shown, bytes);
+    // A folder that takes no new files may still hold a file one may write.
+    if (exists && (createError == EACCES || createError == EPERM) && overwriteInPlace(target, shown, bytes)) {
+      return;
+    }
     throw fileFailure(kOpenFailed, shown, createError);
   }
 
   const int fd = temporary->file.get();
-  const bool written = writeAll(fd, bytes) && (!exists || ::fchmod(fd, existing.st_mode & 07777) == 0) &&
+  const bool written = writeAll(fd, bytes) && (!exists || keepOwnerAndMode(fd, existing)) &&
                        ::fsync(fd) == 0 && temporary->file.close() == 0 &&
                        ::rename(temporary->path.c_str(), target.c_str()) == 0;
   if (!written) {

@@ -27,8 +27,9 @@ FileBytes mapWholeFile(const std::string& path, const std::string& shown, std::s
 
 // Replaces the file as a whole: the new bytes go to a temporary file in the same folder, which is flushed to
 // the disk and renamed over the target. A reader sees the old bytes or the new ones, never a mix, and a
-// failed write leaves the old file as it was. The target keeps its permission bits; a link is written
-// through, not replaced.
+// failed write leaves the old file as it was. The target keeps its owner (where the writer may give it) and
+// its permission bits; a link is written through, not replaced. A file with several names, or one in a
+// folder that takes no new files, is overwritten in place once room for the new bytes is made.
 void replaceFileContents(const std::string& path, const std::string& shown,
                          std::span<const std::uint8_t> bytes);
 
