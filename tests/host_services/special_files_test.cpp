@@ -6,50 +6,15 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-#include <fcntl.h>
-#include <chrono>
-#include <condition_variable>
-#include <mutex>
-#include <thread>
-
 #include "base/plain_loop.h"
 #include "failure_text.h"
 #include "host/services/file_system.h"
 #include "host/services/local_services.h"
+#include "support/pipe_unblocker.h"
 #include "support/temp_dir.h"
 
 namespace vorp {
 namespace {
-
-// Should a read still wait in the open of the pipe after a few seconds, this opens and closes the writing
-// end, again every second, so that the test fails on its results instead of hanging.
-class PipeUnblocker {
- public:
-  explicit PipeUnblocker(std::string path)
-      : thread_([this, path = std::move(path)] {
-          std::unique_lock lock(mutex_);
-          auto wait = std::chrono::seconds(5);
-          while (!wake_.wait_for(lock, wait, [this] { return done_; })) {
-            const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK);
-            if (fd >= 0) ::close(fd);
-            wait = std::chrono::seconds(1);
-          }
-        }) {}
-  ~PipeUnblocker() {
-    {
-      std::lock_guard lock(mutex_);
-      done_ = true;
-    }
-    wake_.notify_one();
-    thread_.join();
-  }
-
- private:
-  std::mutex mutex_;
-  std::condition_variable wake_;
-  bool done_ = false;
-  std::thread thread_;
-};
 
 class SpecialFiles : public testing::Test {
  protected:
