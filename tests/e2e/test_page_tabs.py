@@ -60,8 +60,9 @@ class CardTabs(EditorTestCase):
     def test_closing_a_modified_card_makes_it_active_while_its_question_is_open(self):
         self.select_tab(1)
         name = wait_until(lambda: self.editor.driver.execute_script(
-            "const field = document.evaluate(\"//label[text()='Name']/following::input[1]\", document, null, 9, null)"
-            ".singleNodeValue; return field && field.offsetParent ? field : null;"), what="the Name field")
+            "const found = document.evaluate(\"//label[text()='Name']/following::input[1]\", document, null, 7, null);"
+            "for (let i = 0; i < found.snapshotLength; i++) if (found.snapshotItem(i).offsetParent) "
+            "return found.snapshotItem(i); return null;"), what="the Name field")
         name.send_keys("x")
         wait_until(lambda: self.editor.snapshot()["cards"][1]["isModified"], what="the card modified")
         self.select_tab(0)
