@@ -1,21 +1,21 @@
-// How long one edit takes from the command to its update ready to send: a card of 1000 samples is selected,
-// setSampleKey changes one sample, and the time runs until the update listener holds the new snapshot. The
-// goal is a median and a 95th percentile of at most 2 ms. Printed beside it: the same snapshot re-serialised
-// by nlohmann-json from its parsed form (a baseline from this run), and the update's size with 1 and with 10
-// open cards of 1000 samples, which should hardly differ since other cards travel as tab summaries.
+// What one edit costs the store at any card size: a card whose one waveform holds 100, 1,000, 5,000 or 20,000
+// samples is selected, setSampleDetune changes one sample, and the time runs until the update listener holds
+// the update. Printed for each size: the median and 95th percentile, their ratio to the 100-sample figure
+// (goal: at most 1.3), and the update's bytes (goal: under 2 KB). Then a card built by 2,000 loads: the bytes
+// of all their updates against 2,000 times the update of the first load (goal: at most 2, that is linear).
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <filesystem>
+#include <deque>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include <nlohmann/json.hpp>
 
-#include <deque>
-#include <functional>
-
 #include "base/executor.h"
+#include "import/wav_builder.h"
 #include "store/app_store.h"
 #include "support/scripted_services.h"
 #include "support/temp_dir.h"
@@ -26,13 +26,14 @@ namespace {
 using Clock = std::chrono::steady_clock;
 using Json = nlohmann::json;
 
-constexpr int kSamples = 1000;
-constexpr int kEdits = 400;
-constexpr double kGoalMs = 2.0;
+constexpr int kEdits = 200;
+constexpr int kLoads = 2000;
+constexpr double kSizeGoal = 1.3;
+constexpr std::size_t kBytesGoal = 2048;
+constexpr double kLinearGoal = 2.0;
 
 // A loop that runs worker jobs inline. The test loop starts a thread per job and keeps it to the end, and
-// with the twenty thousand file reads of this benchmark their stacks slow down every large free of the
-// process.
+// with the thousands of file reads of this benchmark their stacks slow down every large free of the process.
 class InlineLoop final : public Executor {
  public:
   void post(std::function<void()> fn) override { ready_.push_back(std::move(fn)); }
@@ -55,23 +56,33 @@ class InlineLoop final : public Executor {
   std::deque<std::function<void()>> ready_;
 };
 
+double percentile(std::vector<double> values, double fraction) {
+  std::sort(values.begin(), values.end());
+  return values[static_cast<std::size_t>(fraction * (values.size() - 1))];
+}
+
+// A store with one new card whose one waveform is selected, and samples loaded into it from one small WAV.
 struct Bench {
   InlineLoop loop;
   TempDir dir;
   ScriptedServices services{loop, LocalServicesOptions{.dataHome = dir.file("data")}};
   std::unique_ptr<AppStore> store;
-  std::string lastUpdate;
+  std::string wav;
+  std::vector<std::size_t> updateBytes;
   Clock::time_point updated;
 
   Bench() {
     auto library = dir.makeFolder("library");
     dir.write("data/Trumel Audio/Vorped/settings.json", Json{{"WaveformsPath", library}}.dump());
+    wav = dir.write("tone.wav", WavBuilder().fmt({}).data(Bytes(960, 7)).bytes());
     store = std::make_unique<AppStore>(services, loop);
     store->setUpdateListener([this](const std::string& text) {
-      lastUpdate = text;
+      updateBytes.push_back(text.size());
       updated = Clock::now();
     });
     loop.runUntilIdle();
+    send("createNewCard");
+    send("newWaveform", {{"cardId", snapshot()["selectedCard"]["id"]}});
   }
 
   Json snapshot() const { return Json::parse(store->snapshotJson()); }
@@ -79,89 +90,84 @@ struct Bench {
     store->command(action, args);
     loop.runUntilIdle();
   }
-
-  // A new card with one waveform of kSamples samples, each from its own small WAV file.
-  void makeBigCard() {
-    send("createNewCard");
-    auto cardId = snapshot()["selectedCard"]["id"];
-    send("newWaveform", {{"cardId", cardId}});
-    auto waveformId = snapshot()["selectedCard"]["waveforms"][0]["id"];
-    std::vector<std::uint8_t> wav = {'R', 'I', 'F',  'F',  0xE4, 0x03, 0,    0,    'W',  'A', 'V',
-                                     'E', 'f', 'm',  't',  ' ',  16,   0,    0,    0,    1,   0,
-                                     1,   0,   0x44, 0xAC, 0,    0,    0x88, 0x58, 1,    0,   2,
-                                     0,   16,  0,    'd',  'a',  't',  'a',  0xC0, 0x03, 0,   0};
-    wav.resize(wav.size() + 960, 7);
-    auto path = dir.write("tone.wav", wav);
-    for (int i = 0; i < kSamples; ++i) {
-      services.answerOpen(std::vector<std::string>{path});
-      send("loadSample", {{"cardId", cardId}, {"waveformId", waveformId}});
-    }
+  void load(const Json& cardId, const Json& waveformId) {
+    services.answerOpen(std::vector<std::string>{wav});
+    send("loadSample", {{"cardId", cardId}, {"waveformId", waveformId}});
   }
-
-  double percentile(std::vector<double> values, double fraction) {
-    std::sort(values.begin(), values.end());
-    return values[static_cast<std::size_t>(fraction * (values.size() - 1))];
-  }
-
-  void run() {
-    makeBigCard();
+  void loadUpTo(std::size_t count) {
     auto snap = snapshot();
-    auto& samples = snap["selectedCard"]["waveforms"][0]["samples"];
-    std::printf("card of %zu samples\n", samples.size());
-    auto sampleId = samples[500]["id"];
-
-    std::vector<double> editMs, baselineMs;
-    for (int i = 0; i < kEdits; ++i) {
-      auto start = Clock::now();
-      store->command("setSampleKey", {{"index", 500}, {"sampleId", sampleId}, {"value", 40 + i % 20}});
-      loop.runUntilIdle();
-      editMs.push_back(std::chrono::duration<double, std::milli>(updated - start).count());
-
-      auto parsed = Json::parse(lastUpdate);
-      auto baselineStart = Clock::now();
-      auto text = parsed.dump();
-      baselineMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - baselineStart).count());
-      if (text.empty()) std::printf("?");
-    }
-    double median = percentile(editMs, 0.5), p95 = percentile(editMs, 0.95);
-    double baseline = percentile(baselineMs, 0.5);
-    std::printf("edit to update: median %.3f ms (%.2f x goal), p95 %.3f ms (%.2f x goal); goal %.1f ms: %s\n",
-                median, median / kGoalMs, p95, p95 / kGoalMs, kGoalMs, p95 <= kGoalMs ? "met" : "MISSED");
-    std::printf(
-        "baseline, nlohmann-json serialising the same snapshot: median %.3f ms (edit / baseline %.2f)\n",
-        baseline, median / baseline);
-    std::size_t oneCard = lastUpdate.size();
-
-    // Nine more cards of the same size, opened from copies of this card's project.
-    auto project = dir.file("big.vorpaudioproj");
-    services.answerSave(project);
-    send("saveCard");
-    for (int i = 0; i < 9; ++i) {
-      auto copy = dir.file("big" + std::to_string(i) + ".vorpaudioproj");
-      std::filesystem::copy_file(project, copy);
-      services.answerOpen(std::vector<std::string>{copy});
-      send("openCard");
-    }
-    send("selectCard", {{"index", 0}, {"cardId", snapshot()["cards"][0]["id"]}});
-    std::vector<double> tenCardsMs;
-    for (int i = 0; i < kEdits / 4; ++i) {
-      auto start = Clock::now();
-      store->command("setSampleKey", {{"index", 500}, {"sampleId", sampleId}, {"value", 40 + i % 20}});
-      loop.runUntilIdle();
-      tenCardsMs.push_back(std::chrono::duration<double, std::milli>(updated - start).count());
-    }
-    std::printf("edit to update with 10 open cards: median %.3f ms, p95 %.3f ms\n",
-                percentile(tenCardsMs, 0.5), percentile(tenCardsMs, 0.95));
-    std::printf("update size: %zu bytes with 1 open card, %zu bytes with %zu open cards (%.3f x)\n", oneCard,
-                lastUpdate.size(), snapshot()["cards"].size(),
-                static_cast<double>(lastUpdate.size()) / oneCard);
+    auto cardId = snap["selectedCard"]["id"];
+    auto waveformId = snap["selectedCard"]["waveforms"][0]["id"];
+    auto have = snap["selectedCard"]["waveforms"][0]["samples"].size();
+    for (auto i = have; i < count; ++i) load(cardId, waveformId);
   }
 };
+
+struct EditFigures {
+  double median, p95;
+  std::size_t bytes;
+};
+
+EditFigures measureEdits(Bench& bench, std::size_t samples) {
+  bench.loadUpTo(samples);
+  auto index = samples / 2;
+  auto snap = bench.snapshot();
+  auto sampleId = snap["selectedCard"]["waveforms"][0]["samples"][index]["id"];
+  bench.send("selectSample", {{"index", index}, {"sampleId", sampleId}});
+  std::vector<double> times;
+  std::size_t bytes = 0;
+  for (int i = 0; i < kEdits; ++i) {
+    bench.updateBytes.clear();
+    auto start = Clock::now();
+    bench.store->command("setSampleDetune", {{"index", index}, {"sampleId", sampleId}, {"value", i % 100}});
+    bench.loop.runUntilIdle();
+    times.push_back(std::chrono::duration<double, std::milli>(bench.updated - start).count());
+    for (auto sent : bench.updateBytes) bytes = std::max(bytes, sent);
+  }
+  return {percentile(times, 0.5), percentile(times, 0.95), bytes};
+}
+
+void run() {
+  std::printf("one edit (setSampleDetune) to its update, %d edits per size\n", kEdits);
+  Bench edits;
+  std::optional<EditFigures> smallest;
+  bool met = true;
+  for (std::size_t samples : {100, 1000, 5000, 20000}) {
+    auto figures = measureEdits(edits, samples);
+    if (!smallest) smallest = figures;
+    double ratio = figures.median / smallest->median;
+    double ratio95 = figures.p95 / smallest->p95;
+    met = met && ratio <= kSizeGoal && figures.bytes < kBytesGoal;
+    std::printf(
+        "  %5zu samples: median %.4f ms (%.2f x 100 samples), p95 %.4f ms (%.2f x), update %zu bytes\n",
+        samples, figures.median, ratio, figures.p95, ratio95, figures.bytes);
+  }
+  std::printf("  goal: median within %.1f x of 100 samples, updates under %zu bytes: %s\n", kSizeGoal,
+              kBytesGoal, met ? "met" : "MISSED");
+
+  Bench build;
+  auto snap = build.snapshot();
+  auto cardId = snap["selectedCard"]["id"];
+  auto waveformId = snap["selectedCard"]["waveforms"][0]["id"];
+  build.updateBytes.clear();
+  build.load(cardId, waveformId);
+  auto single = build.updateBytes.front();
+  auto start = Clock::now();
+  for (int i = 1; i < kLoads; ++i) build.load(cardId, waveformId);
+  double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  std::size_t total = 0;
+  for (auto sent : build.updateBytes) total += sent;
+  double ratio = static_cast<double>(total) / (static_cast<double>(single) * kLoads);
+  std::printf(
+      "a card built by %d loads: %zu update bytes, %.2f x %d times the first load's %zu bytes (the last "
+      "load's: %zu bytes; %.1f s); goal %.1f x: %s\n",
+      kLoads, total, ratio, kLoads, single, build.updateBytes.back(), seconds, kLinearGoal,
+      ratio <= kLinearGoal ? "met" : "MISSED");
+}
 
 }  // namespace
 }  // namespace vorp
 
 int main() {
-  vorp::Bench bench;
-  bench.run();
+  vorp::run();
 }
