@@ -31,6 +31,7 @@ import os
 import shutil
 import signal
 import subprocess
+import sys
 import tempfile
 import time
 import unittest
@@ -49,6 +50,18 @@ ARTEFACTS = os.environ.get("VORP_ARTEFACTS", os.path.join(tempfile.gettempdir(),
 WINDOW_TITLE = "Vorped Card Library Manager"
 FILE_DIALOG_TITLES = ("Open File", "Save File", "Select Folder")
 DEFAULT_WAIT = 30.0
+
+_SETTLED = """
+const [element, done] = arguments;
+element.scrollIntoView({block: "nearest", inline: "nearest"});  // as the driver's click does
+const place = () => { const r = element.getBoundingClientRect(); return [r.left, r.top, r.width, r.height].join(); };
+const before = place();
+requestAnimationFrame(() => requestAnimationFrame(() => {
+  const r = element.getBoundingClientRect();
+  const hit = document.elementFromPoint(r.left + r.width / 2, r.top + r.height / 2);
+  done(element.isConnected && place() === before && !!hit && element.contains(hit));
+}));
+"""
 
 
 def wait_until(condition, timeout=DEFAULT_WAIT, step=0.1, what="condition", fail=True):
@@ -228,8 +241,17 @@ class Editor:
                    what="the text %r" % text)
 
     def click(self, selector, timeout=DEFAULT_WAIT):
-        WebDriverWait(self.driver, timeout).until(
-            expected_conditions.element_to_be_clickable((By.CSS_SELECTOR, selector))).click()
+        element = WebDriverWait(self.driver, timeout).until(
+            expected_conditions.element_to_be_clickable((By.CSS_SELECTOR, selector)))
+        wait_until(lambda: self.settled(element), timeout, what="%r to stay in place" % selector)
+        element.click()
+
+    def settled(self, element):
+        """Whether the element kept its place over two frames and its centre reaches it. The driver aims at
+        the centre it measured; on a loaded machine the page can lay out again (an update drawn a frame after
+        the store answered, a dialog's opening transition) before the click arrives, which then lands
+        elsewhere and is lost."""
+        return self.driver.execute_async_script(_SETTLED, element)
 
     def invoke(self, command, payload=None):
         """Calls the host through the page's bridge; gives {"ok": bool, "value": result or failure text}."""
@@ -406,5 +428,19 @@ class EditorTestCase(unittest.TestCase):
     def _clean_up(self):
         if getattr(self, "editor", None):
             self.editor.stop()
+            self._keep_log(self.editor)
         self.display.stop()
         shutil.rmtree(self.root, ignore_errors=True)
+
+    def _keep_log(self, editor):
+        """Keeps the editor's output as <artefacts>/<test>-editor.log; a failed test also prints its end, as
+        a failure on a build machine is often all there is to go on."""
+        log = os.path.join(editor.run_folder, "webdriver.log")
+        if not os.path.exists(log):
+            return
+        os.makedirs(ARTEFACTS, exist_ok=True)
+        shutil.copyfile(log, os.path.join(ARTEFACTS, "%s-editor.log" % editor.name))
+        if not self._outcome.success:
+            with open(log, errors="replace") as lines:
+                tail = lines.readlines()[-40:]
+            sys.stderr.write("--- the end of the editor's output ---\n" + "".join(tail))

@@ -96,11 +96,12 @@ def toolbar_buttons(editor):
 
 
 def click_when_ready(editor, xpath, what):
-    """Clicks the first displayed element at `xpath`, trying again while the page is still laying it out."""
+    """Clicks the first displayed element at `xpath` once it stays in place, trying again while the page is
+    still laying it out."""
     def click():
         for element in editor.driver.find_elements(By.XPATH, xpath):
             try:
-                if element.is_displayed() and element.is_enabled():
+                if element.is_displayed() and element.is_enabled() and editor.settled(element):
                     element.click()
                     return True
             except (ElementClickInterceptedException, ElementNotInteractableException, StaleElementReferenceException):
