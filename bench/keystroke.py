@@ -2,11 +2,11 @@
 """Keystroke benchmark: the real editor, started by WebKitWebDriver under Xvfb as the end-to-end tests start
 it, opens a project whose one waveform holds 100, 1,000, 5,000 and 20,000 samples, and takes arrow keys (up,
 then down) in the sample editor's Detune field. Each key is timed in the page from its keydown to the painted
-frame that shows the store's new value (the cents text): the frame's animation callback, then the task after
-its painting. The floor is the same key, timed the same way, on a trivial page shown by the same host in the
+frame that shows the store's new value (the cents text): the task after the rendering of the frame that holds
+the new text. The floor is the same key, timed the same way, on a trivial page shown by the same host in the
 same engine (bench/keystroke_floor). Printed per size: median and 95th percentile, their ratios to the
-100-sample figures (goal 1.3) and to the floor (goal 1.5), and the largest update a key brought (goal 2 KB).
-Then a burst of 1,000 createNewCard sent at once: the time until the page shows the thousand tabs, the last one
+100-sample figures (goal 1.3) and to the floor (goal 1.5), and the largest update a key brought (goal 2 KB);
+and where the time goes: the key to the store's update arriving, and to the page's new text. Then a burst of 1,000 createNewCard sent at once: the time until the page shows the thousand tabs, the last one
 active, and after it a click on the Library tab and on a card's tab, each to its painted frame, against the
 same click on the floor page's button.
 
@@ -67,9 +67,10 @@ const find = (path) => {
 };
 const field = find(fieldPath), text = find(textPath);
 if (!field || !text) return false;
-const timing = window.benchKey = {started: 0, shown: null, bytes: 0};
+const timing = window.benchKey = {started: 0, shown: null, bytes: 0, updated: null, rendered: null};
 const countBytes = (event) => {
   timing.bytes = Math.max(timing.bytes, new TextEncoder().encode(String(event.detail)).length);
+  if (timing.updated === null && timing.started) timing.updated = performance.now() - timing.started;
 };
 window.addEventListener("vorp:store", countBytes);
 field.addEventListener("keydown", () => { timing.started = performance.now(); }, {once: true, capture: true});
@@ -77,6 +78,7 @@ const before = text.textContent;
 const observer = new MutationObserver(() => {
   if (text.textContent === before) return;
   observer.disconnect();
+  timing.rendered = performance.now() - timing.started;
   afterPaint(() => {
     timing.shown = performance.now() - timing.started;
     window.removeEventListener("vorp:store", countBytes);
@@ -90,7 +92,9 @@ WAIT_SCRIPT = """
 const done = arguments[arguments.length - 1];
 const given = performance.now();
 // null when nothing was shown within ten seconds (the page replaced what was armed): that key is taken again.
-const check = () => window.benchKey.shown !== null ? done([window.benchKey.shown, window.benchKey.bytes])
+const check = () => window.benchKey.shown !== null
+                  ? done([window.benchKey.shown, window.benchKey.bytes, window.benchKey.updated,
+                          window.benchKey.rendered])
                   : performance.now() - given > 10000 ? done(null) : setTimeout(check, 1);
 check();
 """
@@ -165,11 +169,12 @@ def project_file(path, wav, count):
 
 
 def time_keys(editor, keys, field_path, text_path):
-    """Milliseconds from each key to its painted frame, and the largest update each key brought."""
-    from selenium.common.exceptions import StaleElementReferenceException
+    """Milliseconds from each key to its painted frame, the largest update each key brought, and the
+    milliseconds from each key to its first update (None on a page without a store) and to its new text."""
+    from selenium.common.exceptions import StaleElementReferenceException, WebDriverException
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
-    times, sizes = [], []
+    times, sizes, updates = [], [], []
     field = None
     while len(times) < WARM_UP + keys:
         try:
@@ -184,13 +189,19 @@ def time_keys(editor, keys, field_path, text_path):
         except StaleElementReferenceException:
             field = None
             continue
-        timed = editor.driver.execute_async_script(WAIT_SCRIPT)
+        try:
+            timed = editor.driver.execute_async_script(WAIT_SCRIPT)
+        except WebDriverException as failure:
+            # The driver loses a script's result now and then on a busy machine: that key is taken again.
+            print(f"  a key again: {failure.msg}", file=sys.stderr)
+            timed = None
         if timed is None:
             field = None
             continue
         times.append(timed[0])
         sizes.append(timed[1])
-    return times[WARM_UP:], sizes[WARM_UP:]
+        updates.append((timed[2], timed[3]))
+    return times[WARM_UP:], sizes[WARM_UP:], updates[WARM_UP:]
 
 
 def time_clicks(editor, clicks, path, attribute, values):
@@ -283,6 +294,7 @@ def main():
                 editor.driver.set_script_timeout(OPEN_WAIT)
                 open_card(editor, harness, project, count)
                 results[count] = time_keys(editor, args.keys, EDITOR_FIELD, EDITOR_TEXT)
+                print(f"{count} samples done", file=sys.stderr)
             finally:
                 editor.stop()
         run = os.path.join(root, "burst")
@@ -311,6 +323,11 @@ def main():
         print(f"  {count:5d} samples: median {median:.1f} ms ({median / first[0]:.2f} x {sizes[0]} samples, "
               f"{median / floor_median:.2f} x floor), p95 {p95:.1f} ms ({p95 / first[1]:.2f} x, "
               f"{p95 / floor_p95:.2f} x floor), largest update {largest} bytes")
+        arrived = [ms for ms, _ in results[count][2] if ms is not None]
+        rendered = [ms for _, ms in results[count][2]]
+        if arrived:
+            print(f"         from the key to the store's update arriving: median {statistics.median(arrived):.1f} ms, "
+                  f"to the new text rendered: median {statistics.median(rendered):.1f} ms")
     print(f"  goal: medians within {SIZE_GOAL} x of {sizes[0]} samples and {FLOOR_GOAL} x of the floor, "
           f"updates under {BYTES_GOAL} bytes: {'met' if met else 'MISSED'}")
 
