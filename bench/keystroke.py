@@ -31,6 +31,7 @@ FLOOR_GOAL = 1.5
 BYTES_GOAL = 2048
 FRAMES = 2000
 OPEN_WAIT = 600
+MAX_RETRIES = 50
 
 # afterPaint(f) calls f once the frame that shows a change made just now has been painted (the task after that
 # frame's rendering): that is the frame being drawn when the change came from one of its animation callbacks (as
@@ -171,11 +172,12 @@ def project_file(path, wav, count):
 def time_keys(editor, keys, field_path, text_path):
     """Milliseconds from each key to its painted frame, the largest update each key brought, and the
     milliseconds from each key to its first update (None on a page without a store) and to its new text."""
-    from selenium.common.exceptions import StaleElementReferenceException, WebDriverException
+    from selenium.common.exceptions import WebDriverException
     from selenium.webdriver.common.by import By
     from selenium.webdriver.common.keys import Keys
     times, sizes, updates = [], [], []
     field = None
+    retries = 0
     while len(times) < WARM_UP + keys:
         try:
             # Found again once the page has replaced it (as it does when the shown sample changes).
@@ -186,16 +188,15 @@ def time_keys(editor, keys, field_path, text_path):
             if not editor.driver.execute_script(ARM_SCRIPT, field_path, text_path):
                 sys.exit("the field or its text is not on the page")
             field.send_keys(Keys.ARROW_UP if len(times) % 2 == 0 else Keys.ARROW_DOWN)
-        except StaleElementReferenceException:
-            field = None
-            continue
-        try:
             timed = editor.driver.execute_async_script(WAIT_SCRIPT)
         except WebDriverException as failure:
-            # The driver loses a script's result now and then on a busy machine: that key is taken again.
+            # A replaced element, or a script result the driver lost (now and then on a busy machine).
             print(f"  a key again: {failure.msg}", file=sys.stderr)
             timed = None
         if timed is None:
+            retries += 1
+            if retries > MAX_RETRIES:
+                sys.exit(f"{retries} keys were not timed")
             field = None
             continue
         times.append(timed[0])
