@@ -6,12 +6,14 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "base/task.h"
 #include "platform/file_bytes.h"
+#include "platform/file_writing.h"
 
 namespace vorp {
 
@@ -69,8 +71,18 @@ class HostServices {
     Task<Bytes> reading = readFileBytes(std::move(path));
     co_return FileBytes(co_await std::move(reading));
   }
+  // The same bytes as readFileBytes, put into `buffer` (its contents replaced, its room reused) and given
+  // back: a reader of many files in turn fills no fresh memory for each. This form ignores the buffer.
+  virtual Task<Bytes> readFileBytesInto(std::string path, Bytes buffer) {
+    static_cast<void>(buffer);
+    Task<Bytes> reading = readFileBytes(std::move(path));
+    co_return co_await std::move(reading);
+  }
   virtual Task<std::string> readFileText(std::string path) = 0;
   virtual Task<void> writeFileBytes(std::string path, Bytes bytes) = 0;
+  // The same write made in parts (see FileWriting). This form collects the parts and writes them with
+  // writeFileBytes once finished; a host that can write a file as it goes does that instead.
+  virtual Task<std::unique_ptr<FileWriting>> startFileWrite(std::string path);
   virtual Task<void> writeFileText(std::string path, std::string text) = 0;
   virtual Task<bool> fileExists(std::string path) = 0;
   virtual Task<void> removeFile(std::string path) = 0;
@@ -88,5 +100,37 @@ class HostServices {
   // The platform name published at load ("linux", "windows", "macos"); answers at once, never fails.
   virtual std::string osPlatform() const = 0;
 };
+
+namespace detail {
+
+class CollectedFileWriting final : public FileWriting {
+ public:
+  CollectedFileWriting(HostServices& services, std::string path)
+      : services_(services), path_(std::move(path)) {}
+  Task<Bytes> append(Bytes part) override {
+    collected_.insert(collected_.end(), part.begin(), part.end());
+    part.clear();
+    co_return std::move(part);
+  }
+  Task<void> finish() override {
+    Task<void> writing = services_.writeFileBytes(path_, std::move(collected_));
+    co_await std::move(writing);
+  }
+  Task<void> abandon() override {
+    collected_ = {};
+    co_return;
+  }
+
+ private:
+  HostServices& services_;
+  std::string path_;
+  Bytes collected_;
+};
+
+}  // namespace detail
+
+inline Task<std::unique_ptr<FileWriting>> HostServices::startFileWrite(std::string path) {
+  co_return std::make_unique<detail::CollectedFileWriting>(*this, std::move(path));
+}
 
 }  // namespace vorp

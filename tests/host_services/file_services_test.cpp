@@ -13,6 +13,7 @@
 
 #include "base/plain_loop.h"
 #include "failure_text.h"
+#include "file_size_limit.h"
 #include "host/services/local_services.h"
 #include "read_only_entry.h"
 #include "support/temp_dir.h"
@@ -147,28 +148,6 @@ TEST_F(FileServices, AFolderThatTakesNoNewFilesStillLetsItsFilesBeWritten) {
   EXPECT_EQ(contents(path), "new");
   EXPECT_EQ(namesIn(sub), std::vector<std::string>{"card.bin"});
 }
-
-// A file size limit makes the write itself fail after the open, as a full disk would.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    ::getrlimit(RLIMIT_FSIZE, &saved_);
-    previousHandler_ = ::signal(SIGXFSZ, SIG_IGN);
-    rlimit limited = saved_;
-    limited.rlim_cur = bytes;
-    ::setrlimit(RLIMIT_FSIZE, &limited);
-  }
-  ~FileSizeLimit() {
-    ::setrlimit(RLIMIT_FSIZE, &saved_);
-    ::signal(SIGXFSZ, previousHandler_);
-  }
-  FileSizeLimit(const FileSizeLimit&) = delete;
-  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
-
- private:
-  rlimit saved_{};
-  sighandler_t previousHandler_;
-};
 
 TEST_F(FileServices, AWriteThatFailsAfterTheOpenLeavesTheOldBytes) {
   std::string path = folder.write("card.bin", "the good card");

@@ -4,10 +4,10 @@
 
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 
 #include "base/plain_loop.h"
 #include "failure_text.h"
+#include "file_contents.h"
 #include "host/services/local_services.h"
 #include "read_only_entry.h"
 #include "small_disk.h"
@@ -15,13 +15,6 @@
 
 namespace vorp {
 namespace {
-
-std::string contents(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream out;
-  out << in.rdbuf();
-  return out.str();
-}
 
 std::string namesIn(const std::string& folder) {
   std::string names;

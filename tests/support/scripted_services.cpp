@@ -56,6 +56,12 @@ Task<FileBytes> ScriptedServices::mapFileBytes(std::string path) {
   co_return co_await std::move(mapping);
 }
 
+Task<Bytes> ScriptedServices::readFileBytesInto(std::string path, Bytes buffer) {
+  co_await beforeRead(path);
+  Task<Bytes> reading = LocalServices::readFileBytesInto(std::move(path), std::move(buffer));
+  co_return co_await std::move(reading);
+}
+
 Task<std::string> ScriptedServices::readFileText(std::string path) {
   co_await beforeRead(path);
   Task<std::string> reading = LocalServices::readFileText(std::move(path));
@@ -67,6 +73,35 @@ Task<void> ScriptedServices::writeFileBytes(std::string path, Bytes bytes) {
   co_await pass;
   Task<void> writing = LocalServices::writeFileBytes(std::move(path), std::move(bytes));
   co_await std::move(writing);
+}
+
+namespace {
+
+class HeldFinish final : public FileWriting {
+ public:
+  HeldFinish(std::unique_ptr<FileWriting> writing, HeldCalls& held, std::string path)
+      : writing_(std::move(writing)), held_(held), path_(std::move(path)) {}
+  Task<Bytes> append(Bytes part) override { return writing_->append(std::move(part)); }
+  Task<void> finish() override {
+    auto pass = held_.pass(path_);
+    co_await pass;
+    Task<void> finishing = writing_->finish();
+    co_await std::move(finishing);
+  }
+  Task<void> abandon() override { return writing_->abandon(); }
+
+ private:
+  std::unique_ptr<FileWriting> writing_;
+  HeldCalls& held_;
+  std::string path_;
+};
+
+}  // namespace
+
+Task<std::unique_ptr<FileWriting>> ScriptedServices::startFileWrite(std::string path) {
+  Task<std::unique_ptr<FileWriting>> starting = LocalServices::startFileWrite(path);
+  std::unique_ptr<FileWriting> writing = co_await std::move(starting);
+  co_return std::make_unique<HeldFinish>(std::move(writing), heldWrites_, std::move(path));
 }
 
 Task<void> ScriptedServices::writeFileText(std::string path, std::string text) {

@@ -44,7 +44,8 @@ class ScriptedServices : public LocalServices {
   // The messages logged so far (each is also printed, as LocalServices does).
   const std::vector<std::string>& logLines() const { return logLines_; }
 
-  // How many times readFileBytes, mapFileBytes or readFileText was called with exactly this path.
+  // How many times readFileBytes, mapFileBytes, readFileBytesInto or readFileText was called with exactly
+  // this path.
   int readCount(const std::string& path) const;
 
   // Makes reads of the path wait (on the loop, so the loop goes idle) until releaseHeldReads().
@@ -67,9 +68,12 @@ class ScriptedServices : public LocalServices {
 
   Task<Bytes> readFileBytes(std::string path) override;
   Task<FileBytes> mapFileBytes(std::string path) override;
+  Task<Bytes> readFileBytesInto(std::string path, Bytes buffer) override;
   Task<std::string> readFileText(std::string path) override;
   Task<void> writeFileBytes(std::string path, Bytes bytes) override;
   Task<void> writeFileText(std::string path, std::string text) override;
+  // A write in parts is held at its finish, once its parts are written and before the file changes.
+  Task<std::unique_ptr<FileWriting>> startFileWrite(std::string path) override;
 
   Task<std::optional<std::vector<std::string>>> openFileDialog(OpenDialogOptions options) override;
   Task<std::optional<std::string>> saveFileDialog(SaveDialogOptions options) override;

@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <utility>
 
 #include "host/services/file_descriptor.h"
 #include "host/services/file_failures.h"
@@ -42,30 +43,40 @@ OpenFile openForReading(const std::string& path, const std::string& shown) {
   return opened;
 }
 
-// Reads to the end; a file that grows past the bound while it is read is refused as one that was too large.
-Bytes readToEnd(const OpenFile& opened, const std::string& shown) {
-  Bytes bytes;
-  bytes.reserve(static_cast<std::size_t>(opened.info.st_size));
-  std::uint8_t chunk[64 * 1024];
+// Reads to the end into `bytes`, straight into its room; a file that grows past the bound while it is read
+// is refused as one that was too large.
+Bytes readToEnd(const OpenFile& opened, const std::string& shown, Bytes bytes) {
+  bytes.resize(static_cast<std::size_t>(opened.info.st_size));
+  std::size_t filled = 0;
+  std::uint8_t probe[64 * 1024];  // past the size the file had: more, if it grew meanwhile
   for (;;) {
-    ssize_t count = ::read(opened.file.get(), chunk, sizeof chunk);
+    const bool atSize = filled == bytes.size();
+    std::uint8_t* into = atSize ? probe : bytes.data() + filled;
+    const std::size_t room = atSize ? sizeof probe : bytes.size() - filled;
+    ssize_t count = ::read(opened.file.get(), into, room);
     if (count < 0) {
       if (errno == EINTR) continue;
       throw fileFailure(kReadFailed, shown, errno);
     }
     if (count == 0) break;
-    if (bytes.size() + static_cast<std::size_t>(count) > kLargestReadFile) {
+    if (filled + static_cast<std::size_t>(count) > kLargestReadFile) {
       throw fileFailure(kReadFailed, shown, EFBIG);
     }
-    bytes.insert(bytes.end(), chunk, chunk + count);
+    if (atSize) bytes.insert(bytes.end(), probe, probe + count);
+    filled += static_cast<std::size_t>(count);
   }
+  bytes.resize(filled);
   return bytes;
 }
 
 }  // namespace
 
 Bytes readWholeFile(const std::string& path, const std::string& shown) {
-  return readToEnd(openForReading(path, shown), shown);
+  return readToEnd(openForReading(path, shown), shown, {});
+}
+
+Bytes readWholeFileInto(const std::string& path, const std::string& shown, Bytes bytes) {
+  return readToEnd(openForReading(path, shown), shown, std::move(bytes));
 }
 
 FileBytes mapWholeFile(const std::string& path, const std::string& shown, std::size_t smallestMapped) {
@@ -73,7 +84,7 @@ FileBytes mapWholeFile(const std::string& path, const std::string& shown, std::s
   if (static_cast<std::uint64_t>(opened.info.st_size) >= smallestMapped) {
     if (auto mapped = mapForReading(opened.file, opened.info, shown)) return FileBytes(std::move(mapped));
   }
-  return FileBytes(readToEnd(opened, shown));
+  return FileBytes(readToEnd(opened, shown, {}));
 }
 
 }  // namespace vorp

@@ -22,6 +22,9 @@ inline constexpr std::uint64_t kLargestReadFile = (std::uint64_t{1} << 32) + 8;
 // The whole file, which must be a regular file of at most kLargestReadFile bytes.
 Bytes readWholeFile(const std::string& path, const std::string& shown);
 
+// The same into `bytes`, whose room is reused.
+Bytes readWholeFileInto(const std::string& path, const std::string& shown, Bytes bytes);
+
 // The same, mapped read-only when it has at least `smallestMapped` bytes and the system can map it.
 FileBytes mapWholeFile(const std::string& path, const std::string& shown, std::size_t smallestMapped);
 

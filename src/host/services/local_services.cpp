@@ -12,6 +12,7 @@
 #include "host/services/file_system.h"
 #include "host/services/log_line.h"
 #include "host/services/path_checks.h"
+#include "host/services/streamed_file_writing.h"
 #include "host/services/user_folders.h"
 #include "host/services/utf8_text.h"
 
@@ -91,6 +92,14 @@ Task<FileBytes> LocalServices::mapFileBytes(std::string path) {
   co_return co_await std::move(mapping);
 }
 
+Task<Bytes> LocalServices::readFileBytesInto(std::string path, Bytes buffer) {
+  checkPathArgument(commands::kReadFileBytes, path, options_.style);
+  Task<Bytes> reading = onWorker(executor_, [disk = diskPath(path), path, &buffer] {
+    return readWholeFileInto(disk, path, std::move(buffer));
+  });
+  co_return co_await std::move(reading);
+}
+
 Task<std::string> LocalServices::readFileText(std::string path) {
   checkPathArgument(commands::kReadFileText, path, options_.style);
   Task<std::string> reading = onWorker(
@@ -110,9 +119,21 @@ Task<void> LocalServices::writeFileText(std::string path, std::string text) {
   co_await std::move(writing);
 }
 
+Task<std::unique_ptr<FileWriting>> LocalServices::startFileWrite(std::string path) {
+  checkWritePath(path, options_.style);
+  std::string disk = diskPath(path);
+  auto waiting = writeTurn(disk);
+  WriteOrder::Turn turn = co_await waiting;
+  Task<std::optional<FileReplacement>> beginning =
+      onWorker(executor_, [disk, path] { return FileReplacement::begin(disk, path); });
+  std::optional<FileReplacement> replacement = co_await std::move(beginning);
+  co_return std::make_unique<StreamedFileWriting>(executor_, std::move(turn), std::move(disk),
+                                                  std::move(path), std::move(replacement));
+}
+
 Task<void> LocalServices::writeBytes(std::string path, Bytes bytes) {
   std::string disk = diskPath(path);
-  auto waiting = writeOrder_.waitTurn(std::filesystem::path(disk).lexically_normal());
+  auto waiting = writeTurn(disk);
   WriteOrder::Turn turn = co_await waiting;
   Task<void> writing =
       onWorker(executor_, [disk, path, bytes = std::move(bytes)] { replaceFileContents(disk, path, bytes); });

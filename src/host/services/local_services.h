@@ -7,6 +7,8 @@
 #pragma once
 
 #include <cstddef>
+#include <filesystem>
+#include <memory>
 #include <optional>
 #include <string>
 
@@ -42,9 +44,11 @@ class LocalServices : public HostServices {
   Task<std::vector<DirectoryEntry>> listDirectory(std::string path) override;
   Task<Bytes> readFileBytes(std::string path) override;
   Task<FileBytes> mapFileBytes(std::string path) override;
+  Task<Bytes> readFileBytesInto(std::string path, Bytes buffer) override;
   Task<std::string> readFileText(std::string path) override;
   Task<void> writeFileBytes(std::string path, Bytes bytes) override;
   Task<void> writeFileText(std::string path, std::string text) override;
+  Task<std::unique_ptr<FileWriting>> startFileWrite(std::string path) override;
   Task<bool> fileExists(std::string path) override;
   Task<void> removeFile(std::string path) override;
 
@@ -67,6 +71,9 @@ class LocalServices : public HostServices {
   std::string diskPath(const std::string& path) const;
   std::optional<std::string> homeFolder() const;
   Task<void> writeBytes(std::string path, Bytes bytes);
+  auto writeTurn(const std::string& disk) {
+    return writeOrder_.waitTurn(std::filesystem::path(disk).lexically_normal());
+  }
 
   Executor& executor_;
   LocalServicesOptions options_;
