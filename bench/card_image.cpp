@@ -1,26 +1,25 @@
-// How much storing a card image costs over reading its audio: writeCardImage of a card whose 64 samples come
-// from WAV files (about 100 MB of frames) against decoding those files once with loadAudioFile. The writer
-// re-reads and decodes every source, copies the frames into the image once and writes the file; the goal is
-// that all of this takes at most 1.3 times the decoding alone.
+// How much storing a card image costs over copying the same bytes: writeCardImage of a card whose 64 samples
+// come from WAV files (about 105 MB of frames) against `cp` of the image it wrote, less the start-up of a
+// `cp` of an empty file. The writer works the layout out, decodes every source straight into the image and
+// writes the file through a temporary one; the goal is at most 1.2 times the copy. Medians of 5 runs each.
 //
 // The goal is measured with the files in a memory-backed folder (/dev/shm where there is one): the file
-// services flush every write to the disk, and that flush measures the disk, not the writer. The same store
-// into the temporary folder on disk is printed beside it for information, and so is the store with the file
-// write left out (the image built in memory and dropped), which shows what the writer itself adds.
-#include <algorithm>
-#include <chrono>
-#include <cmath>
+// services flush every write to the disk, and that flush measures the disk, not the writer. Printed beside it
+// for information: decoding the sources alone, the store with the file write left out, and the store into
+// the temporary folder on disk.
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "base/plain_loop.h"
+#include "bench_support.h"
 #include "cardfiles/card_image.h"
 #include "host/services/local_services.h"
 #include "import/audio_file.h"
@@ -32,7 +31,7 @@ namespace {
 constexpr std::size_t kWaveforms = 4;
 constexpr std::size_t kSamplesPerWaveform = 16;
 constexpr std::size_t kFramesPerSample = 819200;  // 64 x 819200 frames x 2 bytes: about 105 MB
-constexpr int kRuns = 9;
+constexpr int kRuns = 5;
 
 Bytes wavOfSample(std::size_t index) {
   Bytes frames;
@@ -83,25 +82,21 @@ class DroppedWrites : public LocalServices {
  public:
   using LocalServices::LocalServices;
   Task<void> writeFileBytes(std::string, Bytes) override { co_return; }
+  Task<std::unique_ptr<FileWriting>> startFileWrite(std::string) override {
+    class Dropped final : public FileWriting {
+      Task<Bytes> append(Bytes part) override {
+        part.clear();
+        co_return std::move(part);
+      }
+      Task<void> finish() override { co_return; }
+      Task<void> abandon() override { co_return; }
+    };
+    co_return std::make_unique<Dropped>();
+  }
 };
 
 Task<void> decodeAll(HostServices& services, const std::vector<std::string>& paths) {
   for (const std::string& path : paths) co_await loadAudioFile(services, path);
-}
-
-double secondsOf(const std::function<void()>& run) {
-  const auto start = std::chrono::steady_clock::now();
-  run();
-  return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-}
-
-// The best of several runs of each, in seconds; the runs alternate, so that a busy moment of the machine
-// does not fall on one side only.
-std::vector<double> bestTimes(const std::vector<std::function<void()>>& runs) {
-  std::vector<double> best(runs.size(), INFINITY);
-  for (int round = 0; round < kRuns; ++round)
-    for (std::size_t i = 0; i < runs.size(); ++i) best[i] = std::min(best[i], secondsOf(runs[i]));
-  return best;
 }
 
 void benchmark(const std::filesystem::path& folder, const std::filesystem::path& diskFolder) {
@@ -114,27 +109,46 @@ void benchmark(const std::filesystem::path& folder, const std::filesystem::path&
   DroppedWrites withoutWrites(loop);
 
   const std::string library = (folder / "library").string();
-  const auto times = bestTimes({
-      [&] { loop.run(decodeAll(services, paths)); },
-      [&] { loop.run(writeCardImage(services, card, library)); },
-      [&] { loop.run(writeCardImage(services, card, diskFolder.string())); },
-      [&] { loop.run(writeCardImage(withoutWrites, card, library)); },
-  });
-  const double decoding = times[0];
-  const double storing = times[1];
-  const double storingToDisk = times[2];
-  const double building = times[3];
-
-  const auto imageSize = std::filesystem::file_size(folder / "library" / "Bench.vorpaudio");
-  const double ratio = storing / decoding;
-  std::printf("card image of %zu samples from WAV files, %ju bytes, in %s\n",
-              kWaveforms * kSamplesPerWaveform, static_cast<std::uintmax_t>(imageSize), folder.c_str());
-  std::printf("  decode sources  %8.2f ms\n  writeCardImage  %8.2f ms\n  ratio %.3f (goal <= 1.30: %s)\n",
-              decoding * 1e3, storing * 1e3, ratio, ratio <= 1.30 ? "met" : "MISSED");
-  std::printf("  writeCardImage into %s, flushed to its disk: %.2f ms\n", diskFolder.c_str(),
-              storingToDisk * 1e3);
-  std::printf("  writeCardImage with the file write left out: %.2f ms (ratio %.3f)\n", building * 1e3,
-              building / decoding);
+  const auto image = folder / "library" / "Bench.vorpaudio";
+  const auto copy = folder / "copy.vorpaudio";
+  const auto empty = folder / "empty";
+  std::ofstream{empty};
+  loop.run(writeCardImage(services, card, library));
+  const auto imageSize = std::filesystem::file_size(image);
+  // Each side writes a new file, as neither then pays for freeing the old one's pages.
+  const auto times = bench::medianTimes(
+      {
+          {[&] { loop.run(writeCardImage(services, card, library)); },
+           [&] { std::filesystem::remove(image); }},
+          {[&] {
+             bench::runProcess({"cp", image.string(), copy.string()});
+           },
+           [&] { std::filesystem::remove(copy); }},
+          {[&] {
+             bench::runProcess({"cp", empty.string(), (folder / "empty-copy").string()});
+           },
+           [&] { std::filesystem::remove(folder / "empty-copy"); }},
+          {[&] { loop.run(decodeAll(services, paths)); }},
+          {[&] { loop.run(writeCardImage(withoutWrites, card, library)); }},
+          {[&] { loop.run(writeCardImage(services, card, diskFolder.string())); },
+           [&] { std::filesystem::remove(diskFolder / "Bench.vorpaudio"); }},
+      },
+      kRuns);
+  const double storing = times[0];
+  const double copying = times[1] - times[2];
+  const double ratio = storing / copying;
+  std::printf("card image of %zu samples from WAV files, %ju bytes, in %s (medians of %d runs)\n",
+              kWaveforms * kSamplesPerWaveform, static_cast<std::uintmax_t>(imageSize), folder.c_str(),
+              kRuns);
+  std::printf(
+      "  writeCardImage  %8.2f ms\n  cp              %8.2f ms (%.2f ms, less %.2f ms for cp of an empty "
+      "file)\n",
+      storing * 1e3, copying * 1e3, times[1] * 1e3, times[2] * 1e3);
+  std::printf("  ratio %.3f (goal <= 1.20: %s)\n", ratio, bench::verdict(ratio <= 1.20));
+  std::printf("  decoding the sources alone: %.2f ms (writeCardImage / decoding %.3f)\n", times[3] * 1e3,
+              storing / times[3]);
+  std::printf("  writeCardImage with the file write left out: %.2f ms\n", times[4] * 1e3);
+  std::printf("  writeCardImage into %s, flushed to its disk: %.2f ms\n", diskFolder.c_str(), times[5] * 1e3);
 }
 
 std::string makeFolder(const char* parent) {

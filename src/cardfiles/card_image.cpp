@@ -1,10 +1,11 @@
 #include "cardfiles/card_image.h"
 
+#include <exception>
+#include <memory>
 #include <vector>
 
 #include "base/errors.h"
 #include "cardfiles/card_image_layout.h"
-#include "cardfiles/image_buffer.h"
 #include "cardfiles/sample_packing.h"
 
 namespace vorp {
@@ -26,11 +27,24 @@ Task<std::string> cardImagePath(HostServices& services, const std::string& cardN
 
 Task<void> writeCardImage(HostServices& services, Card card, std::string folder) {
   std::string path = co_await cardImagePath(services, card.name, std::move(folder));
-  CardImageLayout layout = layoutCardImage(card);
-  Bytes image = emptyImageBuffer(layout.fileSize());
-  image.insert(image.end(), layout.header.begin(), layout.header.end());
-  co_await packSampleData(services, card, layout, image);
-  co_await services.writeFileBytes(std::move(path), std::move(image));
+  // Worked out whole first: a card that cannot be stored fails before anything is written.
+  const CardImageLayout layout = layoutCardImage(card);
+  Task<std::unique_ptr<FileWriting>> starting = services.startFileWrite(std::move(path));
+  const std::unique_ptr<FileWriting> file = co_await std::move(starting);
+  std::exception_ptr failure;
+  try {
+    Task<void> writing = writeCardImageData(services, card, layout, *file);
+    co_await std::move(writing);
+  } catch (...) {
+    failure = std::current_exception();
+  }
+  if (failure) {
+    Task<void> abandoning = file->abandon();
+    co_await std::move(abandoning);
+    std::rethrow_exception(failure);
+  }
+  Task<void> finishing = file->finish();
+  co_await std::move(finishing);
 }
 
 Task<bool> cardImageExists(HostServices& services, Card card, std::string folder) {

@@ -12,8 +12,8 @@ namespace vorp {
 inline constexpr std::string_view cardImageExtension = ".vorpaudio";
 
 // Takes the card by value: the image is made from the card as it was when the command started. The file is
-// built whole in memory and written in one go; a card name holding "/" or "\" is refused and nothing is
-// written.
+// written in order as its frames are decoded, and replaces the old one only once complete; a card name
+// holding "/" or "\" is refused and nothing is written.
 Task<void> writeCardImage(HostServices& services, Card card, std::string folder);
 // Whether a file or folder named after the card with ".vorpaudio" is in the folder.
 Task<bool> cardImageExists(HostServices& services, Card card, std::string folder);

@@ -93,29 +93,7 @@ CardImageLayout layoutCardImage(const Card& card) {
     }
   }
   layout.header = out.take();
-  layout.blockFrames = nextFrame;
   return layout;
-}
-
-void appendSampleFrames(Bytes& image, const SampleSlot& slot, const FrameList* frames) {
-  const std::size_t available = frames ? std::min(slot.frameCount, frames->size()) : 0;
-  const std::size_t copied = available > silencedLeadFrames ? available - silencedLeadFrames : 0;
-  const std::size_t end = image.size() + 2 * (slot.frameCount + samplePadFrames);
-  image.resize(image.size() + 2 * std::min(slot.frameCount, silencedLeadFrames));
-  if (copied > 0) {
-    const std::int16_t* source = frames->data() + silencedLeadFrames;
-    if constexpr (std::endian::native == std::endian::little) {
-      const auto* bytes = reinterpret_cast<const std::uint8_t*>(source);
-      image.insert(image.end(), bytes, bytes + 2 * copied);
-    } else {
-      for (std::size_t i = 0; i < copied; ++i) {
-        auto value = static_cast<std::uint16_t>(source[i]);
-        image.push_back(static_cast<std::uint8_t>(value));
-        image.push_back(static_cast<std::uint8_t>(value >> 8));
-      }
-    }
-  }
-  image.resize(end);  // frames the sample lacks, then the pad
 }
 
 }  // namespace vorp

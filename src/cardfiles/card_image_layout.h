@@ -21,29 +21,23 @@ struct SamplePositions {
   bool operator==(const SamplePositions&) const = default;
 };
 
+inline constexpr std::size_t samplePadFrames = 4;
+inline constexpr std::size_t silencedLeadFrames = 4;
+
 // One sample's part of the data block: `frameCount` stored frames, then four frames of pad.
 struct SampleSlot {
   std::size_t frameCount = 0;
   SamplePositions positions;
-};
 
-inline constexpr std::size_t samplePadFrames = 4;
-inline constexpr std::size_t silencedLeadFrames = 4;
+  std::size_t byteCount() const { return 2 * (frameCount + samplePadFrames); }
+};
 
 struct CardImageLayout {
   Bytes header;                   // everything before the data block
   std::vector<SampleSlot> slots;  // one per sample, in card order
-  std::size_t blockFrames = 0;    // frames in the data block
-
-  std::size_t fileSize() const { return header.size() + 2 * blockFrames; }
 };
 
 // Fails, before anything is written, when a name, a count or the data block does not fit its field.
 CardImageLayout layoutCardImage(const Card& card);
-
-// Appends one sample's part of the data block, each byte written once: its stored frames, frame i of `frames`
-// for i from 4 below the slot's count where the sample has such a frame and 0 elsewhere (the first four are
-// always 0), then the pad.
-void appendSampleFrames(Bytes& image, const SampleSlot& slot, const FrameList* frames);
 
 }  // namespace vorp

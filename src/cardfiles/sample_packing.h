@@ -1,5 +1,5 @@
-// Packing a card's frames into the data block of its card image: every sample in card order, re-read from its
-// source when it has one, straight into the file's buffer.
+// Writing a card image's bytes in order: the header, then every sample's frames in card order, re-read from
+// its source when it has one and decoded straight into its place in the part of the file being written.
 #pragma once
 
 #include "base/task.h"
@@ -9,9 +9,9 @@
 
 namespace vorp {
 
-// Appends the data block of the layout to `image`. Samples are re-read one after another with one SoundFont
-// cache for the whole card; a failed re-read fails the packing with its error.
-Task<void> packSampleData(HostServices& services, const Card& card, const CardImageLayout& layout,
-                          Bytes& image);
+// Appends the layout's header and data block to the file. Samples are re-read one after another with one
+// SoundFont cache for the whole card; a failed re-read fails with its error, the file left unfinished.
+Task<void> writeCardImageData(HostServices& services, const Card& card, const CardImageLayout& layout,
+                              FileWriting& file);
 
 }  // namespace vorp

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "base/task.h"
+#include "import/frame_sink.h"
 #include "model/frames.h"
 #include "platform/host_services.h"
 
@@ -16,12 +17,26 @@ struct DecodedAudio {
   double rate = 0;
 };
 
+// What a decoder tells of a file besides its frames: the rate, and how many frames it holds (the sink keeps
+// at most its limit of them).
+struct AudioFacts {
+  double rate = 0;
+  std::size_t frameCount = 0;
+};
+
 using ByteSpan = std::span<const std::uint8_t>;
 
 DecodedAudio decodeWav(ByteSpan bytes);
 DecodedAudio decodeFlac(ByteSpan bytes);
 
+// The same decoders putting the frames straight into a sink; on failure the sink may hold part of them.
+AudioFacts decodeWavInto(ByteSpan bytes, FrameSink& sink);
+AudioFacts decodeFlacInto(ByteSpan bytes, FrameSink& sink);
+
 // Reads the file, then decodes it by its lower-cased extension (.wav, .flac).
 Task<DecodedAudio> loadAudioFile(HostServices& services, std::string path);
+// The same into a sink, the file read into `room` (left holding its bytes): a caller decoding many files in
+// turn fills no fresh memory for each. Both must outlive the task.
+Task<AudioFacts> loadAudioFileInto(HostServices& services, std::string path, FrameSink& sink, Bytes& room);
 
 }  // namespace vorp

@@ -9,8 +9,6 @@
 #include <type_traits>
 #include <utility>
 
-#include "model/frames.h"
-
 namespace vorp {
 
 // Limits x to -32768..32767; a value inside the range, fraction included, and not-a-number pass unchanged.
@@ -69,9 +67,10 @@ inline std::int16_t mixFrame(ValueOf&& valueOf) {
 }
 
 // Frames are mixed in fixed-size blocks into a local array, which the compiler knows overlaps nothing, so the
-// integer paths vectorise at -O2; the frames past the last whole block take the same rule one by one.
+// integer paths vectorise at -O2; the frames past the last whole block take the same rule one by one. `out`
+// takes two bytes per frame, in the machine's order, at any alignment.
 template <unsigned channels, typename ValueAt>
-void mixInto(std::int16_t* out, std::size_t frameCount, const ValueAt& valueAt) {
+void mixInto(std::uint8_t* out, std::size_t frameCount, const ValueAt& valueAt) {
   constexpr std::size_t kBlock = 16;
   const auto mixAt = [&](std::size_t i) {
     return mixFrame<channels>([&](unsigned c) { return valueAt(i, c); });
@@ -80,37 +79,35 @@ void mixInto(std::int16_t* out, std::size_t frameCount, const ValueAt& valueAt) 
   for (; i + kBlock <= frameCount; i += kBlock) {
     std::int16_t block[kBlock];
     for (std::size_t j = 0; j < kBlock; ++j) block[j] = mixAt(i + j);
-    std::memcpy(out + i, block, sizeof block);
+    std::memcpy(out + 2 * i, block, sizeof block);
   }
-  for (; i < frameCount; ++i) out[i] = mixAt(i);
+  for (; i < frameCount; ++i) {
+    const std::int16_t frame = mixAt(i);
+    std::memcpy(out + 2 * i, &frame, sizeof frame);
+  }
 }
 
-// Builds `frameCount` frames of a mono (1) or stereo (2) source, the only channel counts the decoders accept,
+// Mixes `frameCount` frames of a mono (1) or stereo (2) source, the only channel counts the decoders accept,
 // from separate channels: `valueAt(i, c)` gives frame i's value of channel c.
 template <typename ValueAt>
-FrameList mixFrames(std::size_t frameCount, unsigned channels, ValueAt&& valueAt) {
-  FrameList frames(frameCount);
+void mixFramesInto(std::uint8_t* out, std::size_t frameCount, unsigned channels, const ValueAt& valueAt) {
   if (channels == 1) {
-    mixInto<1>(frames.data(), frameCount, valueAt);
+    mixInto<1>(out, frameCount, valueAt);
   } else {
-    mixInto<2>(frames.data(), frameCount, valueAt);
+    mixInto<2>(out, frameCount, valueAt);
   }
-  return frames;
 }
 
 // The same from interleaved channels: `sampleAt(k)` gives channel sample k, where frame i's channel c is
 // sample i x channels + c. The channel count is a constant inside, so the compiler sees the stride.
 template <typename SampleAt>
-FrameList mixInterleavedFrames(std::size_t frameCount, unsigned channels, SampleAt&& sampleAt) {
-  FrameList frames(frameCount);
+void mixInterleavedInto(std::uint8_t* out, std::size_t frameCount, unsigned channels,
+                        const SampleAt& sampleAt) {
   if (channels == 1) {
-    auto valueAt = [&](std::size_t i, unsigned) { return sampleAt(i); };
-    mixInto<1>(frames.data(), frameCount, valueAt);
+    mixInto<1>(out, frameCount, [&](std::size_t i, unsigned) { return sampleAt(i); });
   } else {
-    auto valueAt = [&](std::size_t i, unsigned c) { return sampleAt(2 * i + c); };
-    mixInto<2>(frames.data(), frameCount, valueAt);
+    mixInto<2>(out, frameCount, [&](std::size_t i, unsigned c) { return sampleAt(2 * i + c); });
   }
-  return frames;
 }
 
 }  // namespace vorp

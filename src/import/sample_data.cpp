@@ -96,4 +96,16 @@ Task<Frames> loadSampleData(HostServices& services, Sample sample, Sf2Cache& cac
   throw VorpError("Unsupported sample source: " + writeJson(source.json(), 0));
 }
 
+Task<std::size_t> loadSampleDataInto(HostServices& services, Sample sample, Sf2Cache& cache, FrameSink& sink,
+                                     Bytes& room) {
+  if (sample.source && sample.source->type() == "audio") {
+    Task<AudioFacts> decoding = loadAudioFileInto(services, sample.source->filepath(), sink, room);
+    co_return (co_await std::move(decoding)).frameCount;
+  }
+  // A SoundFont zone's frames are made by the bank's one parse: they are copied in.
+  Task<Frames> loading = loadSampleData(services, std::move(sample), cache);
+  const Frames frames = co_await std::move(loading);
+  co_return frames ? putFrames(sink, *frames) : 0;
+}
+
 }  // namespace vorp

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "base/task.h"
+#include "import/frame_sink.h"
 #include "model/sample.h"
 #include "model/waveform.h"
 #include "platform/host_services.h"
@@ -27,5 +28,10 @@ class Sf2Cache {
 
 // Takes the sample by value: the caller may change or drop its own copy while the read waits.
 Task<Frames> loadSampleData(HostServices& services, Sample sample, Sf2Cache& cache);
+
+// The same frames put straight into a sink: an audio file is read into `room` (see loadAudioFileInto) and
+// decoded into the sink. Gives how many frames the source holds. The sink and room must outlive the task.
+Task<std::size_t> loadSampleDataInto(HostServices& services, Sample sample, Sf2Cache& cache, FrameSink& sink,
+                                     Bytes& room);
 
 }  // namespace vorp

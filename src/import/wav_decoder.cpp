@@ -1,5 +1,6 @@
 // Decoding a whole WAV file into mono signed 16-bit frames: the RIFF header, the "fmt " fields and the "data"
 // chunk, with every read bounds-checked by one ByteReader over the file's bytes.
+#include <algorithm>
 #include <bit>
 #include <charconv>
 #include <cstdint>
@@ -9,6 +10,7 @@
 #include "base/byte_reader.h"
 #include "base/errors.h"
 #include "import/audio_file.h"
+#include "import/frame_sink.h"
 #include "import/sample_conversion.h"
 
 namespace vorp {
@@ -93,37 +95,41 @@ std::uint32_t u32At(const std::uint8_t* p) {
          static_cast<std::uint32_t>(p[2]) << 16 | static_cast<std::uint32_t>(p[3]) << 24;
 }
 
-// Frames of packed samples `width` bytes wide; `decode` turns the bytes of one channel sample into its value.
+// Frames of packed samples `width` bytes wide, as many as the sink keeps; `decode` turns the bytes of one
+// channel sample into its value. Gives the number of frames the body holds.
 template <std::size_t width, typename Decode>
-FrameList convert(ByteSpan body, unsigned channels, Decode decode) {
+std::size_t convert(ByteSpan body, unsigned channels, FrameSink& sink, Decode decode) {
   const std::size_t frameCount = body.size() / width / channels;
+  const std::size_t kept = std::min(frameCount, sink.limit());
+  if (kept == 0) return frameCount;
   const std::uint8_t* samples = body.data();
-  return mixInterleavedFrames(frameCount, channels,
-                              [samples, decode](std::size_t k) { return decode(samples + k * width); });
+  mixInterleavedInto(sink.room(kept), kept, channels,
+                     [samples, decode](std::size_t k) { return decode(samples + k * width); });
+  return frameCount;
 }
 
-FrameList convertSamples(const WavFormat& format, ByteSpan body) {
+std::size_t convertSamples(const WavFormat& format, ByteSpan body, FrameSink& sink) {
   const unsigned channels = format.channels;
   switch (format.bits) {
     case 8:
-      return convert<1>(body, channels,
+      return convert<1>(body, channels, sink,
                         [](const std::uint8_t* p) { return static_cast<std::int16_t>((p[0] - 128) * 256); });
     case 16:
-      return convert<2>(body, channels, [](const std::uint8_t* p) { return i16At(p); });
+      return convert<2>(body, channels, sink, [](const std::uint8_t* p) { return i16At(p); });
     case 24:
-      return convert<3>(body, channels, [](const std::uint8_t* p) {
+      return convert<3>(body, channels, sink, [](const std::uint8_t* p) {
         return static_cast<std::int16_t>(static_cast<std::int8_t>(p[2]) * 256 + p[1]);
       });
     case 32:
       if (format.code == kFloatingPoint) {
-        return convert<4>(body, channels,
+        return convert<4>(body, channels, sink,
                           [](const std::uint8_t* p) { return floatToInt16(std::bit_cast<float>(u32At(p))); });
       }
-      return convert<4>(body, channels, [](const std::uint8_t* p) {
+      return convert<4>(body, channels, sink, [](const std::uint8_t* p) {
         return static_cast<std::int16_t>(static_cast<std::int32_t>(u32At(p)) >> 16);
       });
     case 64:  // doubles, whether the format code says integer or floating point
-      return convert<8>(body, channels, [](const std::uint8_t* p) {
+      return convert<8>(body, channels, sink, [](const std::uint8_t* p) {
         const std::uint64_t bits = u32At(p) | std::uint64_t{u32At(p + 4)} << 32;
         return floatToInt16(std::bit_cast<double>(bits));
       });
@@ -134,13 +140,20 @@ FrameList convertSamples(const WavFormat& format, ByteSpan body) {
 
 }  // namespace
 
-DecodedAudio decodeWav(ByteSpan bytes) {
+AudioFacts decodeWavInto(ByteSpan bytes, FrameSink& sink) {
   ByteReader reader(bytes, "Invalid WAV file (truncated)");
   if (!hasIdAt(reader, 0, "RIFF")) throw VorpError("Invalid WAV file (missing RIFF magic number)");
   if (!hasIdAt(reader, 8, "WAVE")) throw VorpError("Invalid WAV file (missing WAVE magic number)");
   const WavFormat format = readFormat(reader);
   const ByteSpan body = findDataBody(reader);
-  return DecodedAudio{makeFrames(convertSamples(format, body)), static_cast<double>(format.rate)};
+  const std::size_t frameCount = convertSamples(format, body, sink);
+  return AudioFacts{static_cast<double>(format.rate), frameCount};
+}
+
+DecodedAudio decodeWav(ByteSpan bytes) {
+  NewFrames frames;
+  const AudioFacts facts = decodeWavInto(bytes, frames);
+  return DecodedAudio{frames.take(facts.frameCount), facts.rate};
 }
 
 }  // namespace vorp

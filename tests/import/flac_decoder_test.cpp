@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <string>
@@ -237,6 +238,54 @@ TEST(FlacDamage, DamagedButDecodableFrameStillImports) {
   EXPECT_TRUE(std::equal(samples.begin(), samples.begin() + 32, frames.begin()));
   EXPECT_FALSE(std::equal(samples.begin() + 32, samples.begin() + 48, frames.begin() + 32));
   EXPECT_TRUE(std::equal(samples.begin() + 48, samples.end(), frames.begin() + 48));
+}
+
+// Blocks whose channels differ from STREAMINFO's (spliced in from another stream): each channel keeps its
+// samples in the order they came, and frame i is made of sample i of each announced channel.
+Bytes spliced(const EncodedFile& first, const EncodedFile& second, std::size_t frameFromSecond,
+              std::size_t frameBackToFirst) {
+  Bytes file(first.bytes.begin(), first.bytes.begin() + first.frameOffsets[frameFromSecond]);
+  const auto frameEnd = [](const EncodedFile& encoded, std::size_t frame) {
+    return frame < encoded.frameOffsets.size() ? encoded.bytes.begin() + encoded.frameOffsets[frame]
+                                               : encoded.bytes.end();
+  };
+  file.insert(file.end(), second.bytes.begin() + second.frameOffsets[frameFromSecond],
+              frameEnd(second, frameBackToFirst));
+  file.insert(file.end(), frameEnd(first, frameBackToFirst), first.bytes.end());
+  return file;
+}
+
+std::int16_t mixedPair(std::int32_t left, std::int32_t right) {
+  const double half = std::trunc(left / 2.0);
+  return static_cast<std::int16_t>(std::trunc(half + right / 2.0));
+}
+
+TEST(FlacChannelChange, EachChannelKeepsItsOwnOrder) {
+  const std::vector<FLAC__int32> mono = ramp(64, 7);
+  std::vector<FLAC__int32> stereo;
+  for (FLAC__int32 value : ramp(64, 5)) {
+    stereo.push_back(value);
+    stereo.push_back(3 * value + 11);
+  }
+  const EncodedFile monoFile = encodeFlacFrames({.channels = 1, .interleaved = mono});
+  const EncodedFile stereoFile = encodeFlacFrames({.channels = 2, .interleaved = stereo});
+  ASSERT_EQ(monoFile.frameOffsets.size(), 4u);
+  ASSERT_EQ(stereoFile.frameOffsets.size(), 4u);
+
+  // A mono stream with stereo blocks 1 and 2: the first channel of every block.
+  FrameValues expected = asFrames(mono);
+  for (std::size_t i = 16; i < 48; ++i) expected[i] = static_cast<std::int16_t>(stereo[2 * i]);
+  EXPECT_EQ(*decodeFlac(spliced(monoFile, stereoFile, 1, 3)).data, expected);
+
+  // A stereo stream announcing 48 frames, with mono block 2: the second channel runs a block behind from
+  // there, and its block 3 makes frames 32 to 47 with the mono block.
+  const Bytes file = withAnnouncedTotal(spliced(stereoFile, monoFile, 2, 3), 48);
+  expected.assign(48, 0);
+  for (std::size_t i = 0; i < 32; ++i) expected[i] = mixedPair(stereo[2 * i], stereo[2 * i + 1]);
+  for (std::size_t i = 32; i < 48; ++i) expected[i] = mixedPair(mono[i], stereo[2 * (i + 16) + 1]);
+  EXPECT_EQ(*decodeFlac(file).data, expected);
+  EXPECT_EQ(failureOf(withAnnouncedTotal(file, 64)),
+            "Invalid FLAC file (only 48 of 64 samples could be decoded)");
 }
 
 }  // namespace
