@@ -1,13 +1,8 @@
-// How fast a minute of CD-quality stereo decodes: decodeFlac against the flac command's own decoder on the
-// same file, and decodeWav against a plain memcpy of the same bytes. Prints both figures and their ratio.
+// How fast a minute of CD-quality stereo decodes, each the median of 5 runs: decodeFlac against the flac
+// command's own decoder on the same file, and decodeWav against a copy of the same bytes into fresh memory
+// (the fair baseline: decodeWav writes its frames into a new buffer). Prints both figures and their ratio.
 //
 // Needs the flac command (Debian package flac) to encode the test file and as the baseline.
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <algorithm>
-#include <chrono>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -15,24 +10,22 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <numbers>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "bench_support.h"
 #include "import/audio_file.h"
 #include "import/wav_builder.h"
-
-extern char** environ;
 
 namespace vorp {
 namespace {
 
 constexpr unsigned kRate = 44100;
 constexpr unsigned kSeconds = 60;
-constexpr int kRuns = 7;
+constexpr int kRuns = 5;
 
 // Two tones and a little noise, so that FLAC has something real to predict.
 Bytes stereoSignal() {
@@ -63,64 +56,41 @@ Bytes readFile(const std::filesystem::path& path) {
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
-// Runs a command without a shell, its output going to /dev/null; fails unless it exits with 0.
-void runQuietly(std::vector<std::string> arguments) {
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<char*> argv;
-  for (std::string& argument : arguments) argv.push_back(argument.data());
-  argv.push_back(nullptr);
-  pid_t child = 0;
-  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  int status = 0;
-  if (spawned != 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    throw std::runtime_error("the command " + arguments[0] + " failed (is the flac package installed?)");
-  }
-}
-
-// The best of several runs, in seconds.
-double bestTime(const std::function<void()>& run) {
-  double best = INFINITY;
-  for (int i = 0; i < kRuns; ++i) {
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    best = std::min(best, took.count());
-  }
-  return best;
-}
-
-const char* verdict(bool met) {
-  return met ? "met" : "MISSED";
-}
-
 void benchmark(const std::filesystem::path& folder) {
   const Bytes wav = WavBuilder().fmt({.channels = 2, .rate = kRate, .bits = 16}).data(stereoSignal()).bytes();
   const auto wavPath = folder / "minute.wav";
   const auto flacPath = folder / "minute.flac";
   writeFile(wavPath, wav);
-  runQuietly({"flac", "-f", "-o", flacPath.string(), wavPath.string()});
+  bench::runProcess({"flac", "-f", "-o", flacPath.string(), wavPath.string()});
   const Bytes flac = readFile(flacPath);
   if (*decodeFlac(flac).data != *decodeWav(wav).data) throw std::runtime_error("FLAC and WAV frames differ");
 
-  const double ours = bestTime([&] { decodeFlac(flac); });
-  const double theirs = bestTime([&] { runQuietly({"flac", "-d", "-c", "-f", flacPath.string()}); });
+  const auto flacTimes =
+      bench::medianTimes({{[&] { decodeFlac(flac); }}, {[&] {
+                            bench::runProcess({"flac", "-d", "-c", "-f", flacPath.string()});
+                          }}},
+                         kRuns);
+  const double ours = flacTimes[0];
+  const double theirs = flacTimes[1];
   std::printf("FLAC, %u s %u Hz stereo 16-bit, %zu bytes\n", kSeconds, kRate, flac.size());
   std::printf("  decodeFlac  %8.2f ms\n  flac -d     %8.2f ms\n  ratio %.3f (goal <= 1.10: %s)\n", ours * 1e3,
-              theirs * 1e3, ours / theirs, verdict(ours / theirs <= 1.10));
+              theirs * 1e3, ours / theirs, bench::verdict(ours / theirs <= 1.10));
 
-  Bytes copy(wav.size(), 1);
-  const double decodeTime = bestTime([&] { decodeWav(wav); });
-  const double copyTime = bestTime([&] { std::memcpy(copy.data(), wav.data(), wav.size()); });
-  const double decodeRate = static_cast<double>(wav.size()) / decodeTime;
-  const double copyRate = static_cast<double>(wav.size()) / copyTime;
+  // Each run's result is kept until the timing ends, so that both sides write fresh memory.
+  std::vector<DecodedAudio> decoded;
+  std::vector<Bytes> copies;
+  decoded.reserve(kRuns);
+  copies.reserve(kRuns);
+  const auto wavTimes = bench::medianTimes(
+      {{[&] { decoded.push_back(decodeWav(wav)); }}, {[&] { copies.emplace_back(wav.begin(), wav.end()); }}},
+      kRuns);
+  const double decodeRate = static_cast<double>(wav.size()) / wavTimes[0];
+  const double copyRate = static_cast<double>(wav.size()) / wavTimes[1];
   std::printf("WAV, %u s %u Hz stereo 16-bit, %zu bytes\n", kSeconds, kRate, wav.size());
-  std::printf("  decodeWav   %8.0f MB/s (%.2f ms)\n", decodeRate / 1e6, decodeTime * 1e3);
-  std::printf("  memcpy      %8.0f MB/s (%.2f ms)\n  ratio %.3f (goal >= 0.5: %s)\n", copyRate / 1e6,
-              copyTime * 1e3, decodeRate / copyRate, verdict(decodeRate / copyRate >= 0.5));
+  std::printf("  decodeWav   %8.0f MB/s (%.2f ms)\n", decodeRate / 1e6, wavTimes[0] * 1e3);
+  std::printf("  copy into fresh memory %8.0f MB/s (%.2f ms)\n  ratio %.3f (goal >= 0.8: %s)\n",
+              copyRate / 1e6, wavTimes[1] * 1e3, decodeRate / copyRate,
+              bench::verdict(decodeRate / copyRate >= 0.8));
 }
 
 }  // namespace
