@@ -4,12 +4,14 @@
 
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <stdexcept>
 #include <string>
@@ -53,11 +55,18 @@ inline std::vector<double> medianTimes(const std::vector<Candidate>& candidates,
 
 struct ProcessRun {
   double seconds = 0;
-  std::size_t peakBytes = 0;  // the largest resident set the process reached
+  std::size_t peakBytes = 0;  // the largest resident set the command reached
 };
 
-// Runs a command without a shell, its output going to /dev/null; fails unless it exits with 0.
-inline ProcessRun runProcess(std::vector<std::string> arguments) {
+// Runs a command without a shell, its output going to /dev/null; fails unless it exits with 0 (or, with
+// `anyExit`, unless it ends by a signal). The peak is taken by /usr/bin/time, a small process of its own: a
+// child's peak as the system counts it includes the memory of the process that started it.
+inline ProcessRun runProcess(std::vector<std::string> arguments, bool anyExit = false) {
+  char peakFile[] = "/tmp/vorp-bench-peak-XXXXXX";
+  const int peakFd = mkstemp(peakFile);
+  if (peakFd < 0) throw std::runtime_error("cannot make a temporary file");
+  close(peakFd);
+  arguments.insert(arguments.begin(), {"/usr/bin/time", "-f", "%M", "-o", peakFile});
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
@@ -67,16 +76,23 @@ inline ProcessRun runProcess(std::vector<std::string> arguments) {
   argv.push_back(nullptr);
   const auto start = std::chrono::steady_clock::now();
   pid_t child = 0;
-  const int spawned = posix_spawnp(&child, argv[0], &actions, nullptr, argv.data(), environ);
+  const int spawned = posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ);
   posix_spawn_file_actions_destroy(&actions);
   int status = 0;
-  rusage usage{};
-  if (spawned != 0 || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) ||
-      WEXITSTATUS(status) != 0) {
-    throw std::runtime_error("the command " + arguments[0] + " failed");
+  const bool waited = spawned == 0 && waitpid(child, &status, 0) == child;
+  const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  // The last line of time's report is the peak in KiB (a line about the exit status may come before it).
+  std::ifstream report(peakFile);
+  std::string line, last;
+  while (std::getline(report, line)) {
+    if (!line.empty()) last = line;
   }
-  return {std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count(),
-          static_cast<std::size_t>(usage.ru_maxrss) * 1024};
+  unlink(peakFile);
+  if (!waited || !WIFEXITED(status) || (WEXITSTATUS(status) != 0 && !anyExit) || last.empty() ||
+      last.find_first_not_of("0123456789") != std::string::npos) {
+    throw std::runtime_error("the command " + arguments[5] + " failed (or /usr/bin/time is missing)");
+  }
+  return {seconds, static_cast<std::size_t>(std::stoull(last)) * 1024};
 }
 
 inline const char* verdict(bool met) {

@@ -8,13 +8,14 @@
 // - In the process: readSf2 over the bytes in memory against reading the same file's bytes (goal at most
 //   2.0), both writing fresh memory as the editor does.
 //
-// Needs fluidsynth (Debian package fluidsynth) and the banks (fluid-soundfont-gm, opl3-soundfont, and
-// timgm6mb-soundfont); a missing bank is skipped.
+// Needs fluidsynth and /usr/bin/time (Debian packages fluidsynth, time) and the banks (fluid-soundfont-gm,
+// opl3-soundfont, and timgm6mb-soundfont); a missing bank is skipped.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bench_support.h"
@@ -50,12 +51,18 @@ struct ProcessFigures {
   double peakBytes = 0;
 };
 
+struct Command {
+  std::vector<std::string> arguments;
+  bool anyExit = false;
+};
+
 // Medians of the runs of each command, taken in turn.
-std::vector<ProcessFigures> measureProcesses(const std::vector<std::vector<std::string>>& commands) {
+std::vector<ProcessFigures> measureProcesses(const std::vector<Command>& commands) {
   std::vector<std::vector<double>> seconds(commands.size()), peaks(commands.size());
   for (int run = 0; run < kRuns; ++run) {
     for (std::size_t i = 0; i < commands.size(); ++i) {
-      const vorp::bench::ProcessRun figures = vorp::bench::runProcess(commands[i]);
+      const vorp::bench::ProcessRun figures =
+          vorp::bench::runProcess(commands[i].arguments, commands[i].anyExit);
       seconds[i].push_back(figures.seconds);
       peaks[i].push_back(static_cast<double>(figures.peakBytes));
     }
@@ -67,15 +74,18 @@ std::vector<ProcessFigures> measureProcesses(const std::vector<std::vector<std::
   return medians;
 }
 
-void measureProcesses(const std::string& path) {
+// `goals`: the bank is large enough for the comparison; a small one is printed for information.
+void measureProcesses(const std::string& path, bool goals) {
   const auto fileSize = static_cast<double>(std::filesystem::file_size(path));
   const std::size_t kept = framesKept(vorp::readSf2(path, readBytes(path)));
-  const std::string noBank = "synth.default-soundfont=/nonexistent";
+  // fluidsynth ends with a failure where the machine has no sound device, after it has loaded the bank; it
+  // does so with and without the bank alike.
+  const std::string noBank = "synth.default-soundfont=";
   const auto figures = measureProcesses({
-      {SF2_LOAD_PROGRAM, path},
-      {SF2_LOAD_PROGRAM},
-      {"fluidsynth", "-ni", "-o", noBank, path},
-      {"fluidsynth", "-ni", "-o", noBank},
+      {{SF2_LOAD_PROGRAM, path}},
+      {{SF2_LOAD_PROGRAM}},
+      {{"fluidsynth", "-ni", "-o", noBank, path}, true},
+      {{"fluidsynth", "-ni", "-o", noBank}, true},
   });
   const double ours = figures[0].seconds;
   const double theirs = figures[2].seconds - figures[3].seconds;
@@ -85,9 +95,11 @@ void measureProcesses(const std::string& path) {
               figures[1].seconds * 1e3);
   std::printf("  fluidsynth -ni  %8.2f ms (%.2f ms, less %.2f ms for its start-up without a bank)\n",
               theirs * 1e3, figures[2].seconds * 1e3, figures[3].seconds * 1e3);
-  std::printf("  ratio %.3f (goal <= 1.00: %s)\n", ours / theirs, verdict(ours / theirs <= 1.0));
+  const char* small = "not set for a bank this small";
+  std::printf("  ratio %.3f (goal <= 1.00: %s)\n", ours / theirs,
+              goals ? verdict(ours / theirs <= 1.0) : small);
   std::printf("  peak memory beside the frames kept: %.3f x the file (goal <= 1.25: %s); whole peak %.3f x\n",
-              peak, verdict(peak <= 1.25), figures[0].peakBytes / fileSize);
+              peak, goals ? verdict(peak <= 1.25) : small, figures[0].peakBytes / fileSize);
   std::printf("  fluidsynth peak: %.3f x the file (%.3f x without a bank)\n", figures[2].peakBytes / fileSize,
               figures[3].peakBytes / fileSize);
 }
@@ -112,14 +124,15 @@ void measureReader(const std::string& path) {
 
 int main() {
   try {
-    for (const char* path :
-         {"/usr/share/sounds/sf2/FluidR3_GM.sf2", "/usr/share/sounds/sf2/OPL-3_FM_128M.sf2",
-          "/usr/share/sounds/sf2/TimGM6mb.sf2"}) {
+    const std::pair<const char*, bool> banks[] = {{"/usr/share/sounds/sf2/FluidR3_GM.sf2", true},
+                                                  {"/usr/share/sounds/sf2/OPL-3_FM_128M.sf2", true},
+                                                  {"/usr/share/sounds/sf2/TimGM6mb.sf2", false}};
+    for (const auto& [path, goals] : banks) {
       if (!std::filesystem::exists(path)) {
         std::printf("%s: not installed, skipped\n", path);
         continue;
       }
-      measureProcesses(path);
+      measureProcesses(path, goals);
       measureReader(path);
     }
   } catch (const std::exception& error) {
