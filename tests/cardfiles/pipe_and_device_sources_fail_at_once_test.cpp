@@ -43,13 +43,13 @@ Task<std::string> framesOf(HostServices& services, std::string path) {
   co_return std::to_string(audio.data->size()) + " frames";
 }
 
-struct SpecialFile {
+struct PipeOrDevice {
   std::string name;  // of the files made
   std::function<void(const std::string& path)> make;
   std::string error;
 };
 
-const SpecialFile kSpecialFiles[] = {
+const PipeOrDevice kPipesAndDevices[] = {
     {"pipe", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); },
      "Is a named pipe, not a regular file"},
     {"zero", [](const std::string& path) { fs::create_symlink("/dev/zero", path); },
@@ -66,7 +66,7 @@ std::string readFailureText(const std::string& path, const std::string& error) {
   return "failed to read file as text at path: " + path + " with error: " + error;
 }
 
-TEST(SpecialFilesRead, AsSourceLibraryEntryOrSettingsFailAtOnceAndHoldNoWorker) {
+TEST(PipeAndDeviceSources, AsSourceLibraryEntryOrSettingsFailAtOnceAndHoldNoWorker) {
   PlainLoop loop;
   TempDir folder;
   LocalServices services(loop, {.dataHome = folder.file("share")});
@@ -77,30 +77,30 @@ TEST(SpecialFilesRead, AsSourceLibraryEntryOrSettingsFailAtOnceAndHoldNoWorker) 
   std::vector<std::unique_ptr<PipeUnblocker>> unblockers;
   std::vector<Task<std::string>> reads;
   std::vector<std::string> expected;
-  for (const SpecialFile& special : kSpecialFiles) {
+  for (const PipeOrDevice& unreadable : kPipesAndDevices) {
     // More readers of each kind than the loop has workers: one open that waited would hold them all.
     for (int i = 0; i < 5; ++i) {
-      const std::string source = folder.file(special.name + " " + std::to_string(i) + ".wav");
-      special.make(source);
+      const std::string source = folder.file(unreadable.name + " " + std::to_string(i) + ".wav");
+      unreadable.make(source);
       reads.push_back(failureOf(loadAudioFile(services, source)));
-      expected.push_back(readFailureText(source, special.error));
-      if (special.name == "pipe") unblockers.push_back(std::make_unique<PipeUnblocker>(source));
+      expected.push_back(readFailureText(source, unreadable.error));
+      if (unreadable.name == "pipe") unblockers.push_back(std::make_unique<PipeUnblocker>(source));
     }
-    const std::string entry = folder.file(special.name + ".vorpaudio");
-    special.make(entry);
+    const std::string entry = folder.file(unreadable.name + ".vorpaudio");
+    unreadable.make(entry);
     reads.push_back(failureOf(readCardImageHeader(services, entry)));
-    expected.push_back(readFailureText(entry, special.error));
-    if (special.name == "pipe") unblockers.push_back(std::make_unique<PipeUnblocker>(entry));
+    expected.push_back(readFailureText(entry, unreadable.error));
+    if (unreadable.name == "pipe") unblockers.push_back(std::make_unique<PipeUnblocker>(entry));
 
     fs::remove(settings);
-    special.make(settings);
-    if (special.name == "pipe") unblockers.push_back(std::make_unique<PipeUnblocker>(settings));
+    unreadable.make(settings);
+    if (unreadable.name == "pipe") unblockers.push_back(std::make_unique<PipeUnblocker>(settings));
     reads.push_back(failureOf(readInstrumentSettings(services)));
-    expected.push_back(readFailureText(settings, special.error));
+    expected.push_back(readFailureText(settings, unreadable.error));
     // Run now: the next kind puts its own file at the settings path.
     reads.push_back(framesOf(services, good));
     expected.push_back("100 frames");
-    EXPECT_EQ(loop.run(whenAll(std::move(reads))), expected) << special.name;
+    EXPECT_EQ(loop.run(whenAll(std::move(reads))), expected) << unreadable.name;
     reads.clear();
     expected.clear();
   }

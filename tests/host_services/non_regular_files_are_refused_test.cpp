@@ -16,7 +16,7 @@
 namespace vorp {
 namespace {
 
-class SpecialFiles : public testing::Test {
+class NonRegularFiles : public testing::Test {
  protected:
   // The failure of each read service at the path, which must be the same for all three.
   std::string readFailure(const std::string& path) {
@@ -35,14 +35,14 @@ class SpecialFiles : public testing::Test {
   LocalServices services{loop, {.smallestMappedFile = 0}};
 };
 
-TEST_F(SpecialFiles, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
+TEST_F(NonRegularFiles, ANamedPipeIsRefusedWithoutWaitingForAWriter) {
   const std::string pipe = folder.file("library.vorpaudio");
   ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
   PipeUnblocker unblocker(pipe);
   EXPECT_EQ(readFailure(pipe), readText(pipe, "Is a named pipe, not a regular file"));
 }
 
-TEST_F(SpecialFiles, DevicesAndSocketsAreRefused) {
+TEST_F(NonRegularFiles, DevicesAndSocketsAreRefused) {
   EXPECT_EQ(readFailure("/dev/zero"), readText("/dev/zero", "Is a character device, not a regular file"));
   EXPECT_EQ(readFailure("/dev/urandom"),
             readText("/dev/urandom", "Is a character device, not a regular file"));
@@ -59,7 +59,7 @@ TEST_F(SpecialFiles, DevicesAndSocketsAreRefused) {
   ::close(listening);
 }
 
-TEST_F(SpecialFiles, AFileLargerThanTheBoundIsRefusedBeforeItIsRead) {
+TEST_F(NonRegularFiles, AFileLargerThanTheBoundIsRefusedBeforeItIsRead) {
   // Sparse: the sizes cost no disk.
   const std::string path = folder.write("huge.wav", "");
   ASSERT_EQ(::truncate(path.c_str(), 10'000'000'000), 0);
