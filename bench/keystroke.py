@@ -4,11 +4,13 @@ it, opens a project whose one waveform holds 100, 1,000, 5,000 and 20,000 sample
 then down) in the sample editor's Detune field. Each key is timed in the page from its keydown to the painted
 frame that shows the store's new value (the cents text): the task after the rendering of the frame that holds
 the new text. The floor is the same key, timed the same way, on a trivial page shown by the same host in the
-same engine (bench/keystroke_floor). Printed per size: median and 95th percentile, their ratios to the
-100-sample figures (goal 1.3) and to the floor (goal 1.5), and the largest update a key brought (goal 2 KB);
-and where the time goes: the key to the store's update arriving, and to the page's new text. Then a burst of 1,000 createNewCard sent at once: the time until the page shows the thousand tabs, the last one
-active, and after it a click on the Library tab and on a card's tab, each to its painted frame, against the
-same click on the floor page's button.
+same engine (bench/keystroke_floor); beside it the same page's second field, whose text shows the value only
+once a store command and the store's update have made the round trip the editor's field makes. Printed per
+size: median and 95th percentile, their ratios to the 100-sample figures (goal 1.3) and to the floor (goal
+1.5), and the largest update a key brought (goal 2 KB); and where the time goes: the key to the store's update
+arriving, and to the page's new text. Then a burst of 1,000 createNewCard sent at once: the time until the page
+shows the thousand tabs, the last one active, and after it a click on the Library tab and on a card's tab,
+each to its painted frame, against the same click on the floor page's button.
 
     cmake -S . -B build-bench -G Ninja -DCMAKE_BUILD_TYPE=Release && cmake --build build-bench
     /usr/bin/python3 bench/keystroke.py build-bench [--keys N] [--sizes 100,1000]
@@ -36,24 +38,25 @@ MAX_RETRIES = 50
 # afterPaint(f) calls f once the frame that shows a change made just now has been painted (the task after that
 # frame's rendering): that is the frame being drawn when the change came from one of its animation callbacks (as
 # the page's renders do), else the next one. A loop of animation callbacks, started first in each frame, marks
-# the frames being drawn.
+# the frames being drawn. Each message channel is closed once its message came: the engine keeps a channel
+# that stays open for good, and about a thousand of them slowed every frame and then ran its web process away
+# (gigabytes within a minute), the trivial page's as much as the editor's.
 AFTER_PAINT = """
 const frame = {drawing: false, watching: true};
+const nextTask = (f) => {
+  const channel = new MessageChannel();
+  channel.port1.onmessage = () => { channel.port1.close(); f(); };
+  channel.port2.postMessage(null);
+};
 const markFrame = () => {
   if (!frame.watching) return;
   frame.drawing = true;
-  const rendered = new MessageChannel();
-  rendered.port1.onmessage = () => { frame.drawing = false; };
-  rendered.port2.postMessage(null);
+  nextTask(() => { frame.drawing = false; });
   requestAnimationFrame(markFrame);
 };
 requestAnimationFrame(markFrame);
 const afterPaint = (f) => {
-  const painted = () => {
-    const next = new MessageChannel();
-    next.port1.onmessage = () => { frame.watching = false; f(); };
-    next.port2.postMessage(null);
-  };
+  const painted = () => nextTask(() => { frame.watching = false; f(); });
   if (frame.drawing) painted(); else requestAnimationFrame(painted);
 };
 """
@@ -130,7 +133,7 @@ const check = () => {
   if (tabs.length === count + 1 && tabs[count].getAttribute("aria-selected") === "true") {
     requestAnimationFrame(() => {
       const afterPaint = new MessageChannel();
-      afterPaint.port1.onmessage = () => done(performance.now() - started);
+      afterPaint.port1.onmessage = () => { afterPaint.port1.close(); done(performance.now() - started); };
       afterPaint.port2.postMessage(null);
     });
   } else {
@@ -149,6 +152,8 @@ EDITOR_FIELD = "//label[text()='Detune']/following::input[1]"
 EDITOR_TEXT = "//p[starts-with(., '= ')]"
 FLOOR_FIELD = "//input[@id='detune']"
 FLOOR_TEXT = "//p[@id='cents']"
+FLOOR_STORED_FIELD = "//input[@id='stored']"
+FLOOR_STORED_TEXT = "//p[@id='stored-cents']"
 
 
 def wav_file(path):
@@ -280,6 +285,7 @@ def main():
         try:
             editor.driver.set_script_timeout(60)
             results["floor"] = time_keys(editor, args.keys, FLOOR_FIELD, FLOOR_TEXT)
+            results["floor store"] = time_keys(editor, args.keys, FLOOR_STORED_FIELD, FLOOR_STORED_TEXT)
             results["floor clicks"] = time_clicks(editor, 10, FLOOR_BUTTON, "aria-pressed", ["true", "false"])
         finally:
             editor.stop()
@@ -314,6 +320,11 @@ def main():
     print(f"a key in the Detune field to the painted frame that shows the store's value, {args.keys} keys after "
           f"{WARM_UP} to warm up (the engine's clock has 1 ms steps)")
     print(f"  floor, a trivial page in the same host: median {floor_median:.1f} ms, p95 {floor_p95:.1f} ms")
+    stored_median, stored_p95 = figures(results["floor store"][0])
+    stored_arrived = statistics.median(ms for ms, _ in results["floor store"][2])
+    print(f"  the same page through the store's round trip: median {stored_median:.1f} ms "
+          f"({stored_median / floor_median:.2f} x floor), p95 {stored_p95:.1f} ms, the update arriving after "
+          f"{stored_arrived:.1f} ms")
     first = None
     met = True
     for count in sizes:
