@@ -34,6 +34,8 @@ class NewFrames final : public FrameSink {
   std::size_t limit() const override { return std::numeric_limits<std::size_t>::max(); }
   void expect(std::size_t frames) override { frames_.reserve(frames); }
   std::uint8_t* room(std::size_t frames) override {
+    // A first room the size of the whole (as a WAV decoder asks) is made ready in one go.
+    if (frames_.empty() && frames > frames_.capacity()) frames_ = frameListWithRoom(frames);
     if (frames > frames_.size()) frames_.resize(frames);
     return reinterpret_cast<std::uint8_t*>(frames_.data());
   }
