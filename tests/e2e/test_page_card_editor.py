@@ -44,7 +44,7 @@ def colour_count(path):
 class WaveformList(EditorTestCase):
     def setUp(self):
         super().setUp()
-        self.button("NEW").click()
+        self.click(lambda: self.button("NEW"), "NEW")
         wait_until(lambda: self.snapshot()["selectedCard"], what="the new card")
         self.editor.wait_for_text("No waveforms")
 
@@ -62,10 +62,14 @@ class WaveformList(EditorTestCase):
         return wait_until(lambda: self.visible("//button[.//span[text()='%s']]" % label), what=label)[index]
 
     def click(self, find, what):
-        """Clicks the element that find() gives, once no closing dialog's overlay lies over it."""
+        """Clicks the element that find() gives once it stays in place, and no closing dialog's overlay lies
+        over it."""
         def clicked():
             try:
-                find().click()
+                element = find()
+                if not self.editor.settled(element):
+                    return False
+                element.click()
                 return True
             except (ElementClickInterceptedException, StaleElementReferenceException, IndexError):
                 return False
