@@ -1,7 +1,7 @@
 // How much storing a card image costs over copying the same bytes: writeCardImage of a card whose 64 samples
 // come from WAV files (about 105 MB of frames) against `cp` of the image it wrote, less the start-up of a
 // `cp` of an empty file. The writer works the layout out, decodes every source straight into the image and
-// writes the file through a temporary one; the goal is at most 1.2 times the copy. Medians of 5 runs each.
+// writes the file through a temporary one; the goal is at most 1.2 times the copy. Medians of 9 runs each.
 //
 // The goal is measured with the files in a memory-backed folder (/dev/shm where there is one): the file
 // services flush every write to the disk, and that flush measures the disk, not the writer. Printed beside it
@@ -31,7 +31,7 @@ namespace {
 constexpr std::size_t kWaveforms = 4;
 constexpr std::size_t kSamplesPerWaveform = 16;
 constexpr std::size_t kFramesPerSample = 819200;  // 64 x 819200 frames x 2 bytes: about 105 MB
-constexpr int kRuns = 5;
+constexpr int kRuns = 9;
 
 Bytes wavOfSample(std::size_t index) {
   Bytes frames;
@@ -84,10 +84,7 @@ class DroppedWrites : public LocalServices {
   Task<void> writeFileBytes(std::string, Bytes) override { co_return; }
   Task<std::unique_ptr<FileWriting>> startFileWrite(std::string) override {
     class Dropped final : public FileWriting {
-      Task<Bytes> append(Bytes part) override {
-        part.clear();
-        co_return std::move(part);
-      }
+      Task<void> append(std::span<const std::uint8_t>) override { co_return; }
       Task<void> finish() override { co_return; }
       Task<void> abandon() override { co_return; }
     };
@@ -116,6 +113,8 @@ void benchmark(const std::filesystem::path& folder, const std::filesystem::path&
   loop.run(writeCardImage(services, card, library));
   const auto imageSize = std::filesystem::file_size(image);
   // Each side writes a new file, as neither then pays for freeing the old one's pages.
+  // The goal's pair alternates on its own: the figures for information leave the machine busier (the disk
+  // write's flush goes on after it returns), which would fall on the store only.
   const auto times = bench::medianTimes(
       {
           {[&] { loop.run(writeCardImage(services, card, library)); },
@@ -128,6 +127,10 @@ void benchmark(const std::filesystem::path& folder, const std::filesystem::path&
              bench::runProcess({"cp", empty.string(), (folder / "empty-copy").string()});
            },
            [&] { std::filesystem::remove(folder / "empty-copy"); }},
+      },
+      kRuns);
+  const auto informing = bench::medianTimes(
+      {
           {[&] { loop.run(decodeAll(services, paths)); }},
           {[&] { loop.run(writeCardImage(withoutWrites, card, library)); }},
           {[&] { loop.run(writeCardImage(services, card, diskFolder.string())); },
@@ -145,10 +148,11 @@ void benchmark(const std::filesystem::path& folder, const std::filesystem::path&
       "file)\n",
       storing * 1e3, copying * 1e3, times[1] * 1e3, times[2] * 1e3);
   std::printf("  ratio %.3f (goal <= 1.20: %s)\n", ratio, bench::verdict(ratio <= 1.20));
-  std::printf("  decoding the sources alone: %.2f ms (writeCardImage / decoding %.3f)\n", times[3] * 1e3,
-              storing / times[3]);
-  std::printf("  writeCardImage with the file write left out: %.2f ms\n", times[4] * 1e3);
-  std::printf("  writeCardImage into %s, flushed to its disk: %.2f ms\n", diskFolder.c_str(), times[5] * 1e3);
+  std::printf("  decoding the sources alone: %.2f ms (writeCardImage / decoding %.3f)\n", informing[0] * 1e3,
+              storing / informing[0]);
+  std::printf("  writeCardImage with the file write left out: %.2f ms\n", informing[1] * 1e3);
+  std::printf("  writeCardImage into %s, flushed to its disk: %.2f ms\n", diskFolder.c_str(),
+              informing[2] * 1e3);
 }
 
 std::string makeFolder(const char* parent) {

@@ -12,8 +12,6 @@ namespace vorp {
 #if defined(__linux__) && defined(MADV_HUGEPAGE) && defined(MADV_POPULATE_WRITE)
 namespace {
 
-constexpr std::uintptr_t kLargePage = 2 << 20;
-
 // Gives the advice for the pages of `page` bytes wholly inside the buffer: its edges may share pages with
 // other memory. A refusal leaves the pages to be made one by one as they are touched, as without it.
 void adviseWholePages(void* start, std::size_t size, std::uintptr_t page, int advice) {
@@ -25,11 +23,16 @@ void adviseWholePages(void* start, std::size_t size, std::uintptr_t page, int ad
 
 }  // namespace
 
+void preferLargePages(void* start, std::size_t size) {
+  adviseWholePages(start, size, kLargePageBytes, MADV_HUGEPAGE);
+}
+
 void prepareForFilling(void* start, std::size_t size) {
-  adviseWholePages(start, size, kLargePage, MADV_HUGEPAGE);
+  preferLargePages(start, size);
   adviseWholePages(start, size, static_cast<std::uintptr_t>(::sysconf(_SC_PAGESIZE)), MADV_POPULATE_WRITE);
 }
 #else
+void preferLargePages(void*, std::size_t) {}
 void prepareForFilling(void*, std::size_t) {}
 #endif
 

@@ -215,4 +215,20 @@ Task<std::vector<T>> whenAll(std::vector<Task<T>> tasks) {
   co_return results;
 }
 
+namespace detail {
+inline Task<bool> finished(Task<void> task) {
+  co_await std::move(task);
+  co_return true;
+}
+}  // namespace detail
+
+// The same for tasks without a result.
+inline Task<void> whenAll(std::vector<Task<void>> tasks) {
+  std::vector<Task<bool>> finishing;
+  finishing.reserve(tasks.size());
+  for (Task<void>& task : tasks) finishing.push_back(detail::finished(std::move(task)));
+  Task<std::vector<bool>> waiting = whenAll(std::move(finishing));
+  co_await std::move(waiting);
+}
+
 }  // namespace vorp

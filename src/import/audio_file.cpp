@@ -16,29 +16,23 @@ std::string lowerCased(std::string text) {
   return text;
 }
 
-// The decoder of the path's extension over the file's bytes.
-AudioFacts decodeInto(const std::string& path, ByteSpan bytes, FrameSink& sink) {
+}  // namespace
+
+AudioFacts decodeAudioFileInto(const std::string& path, ByteSpan bytes, FrameSink& sink) {
   const std::string lowerPath = lowerCased(path);
   if (lowerPath.ends_with(".flac")) return decodeFlacInto(bytes, sink);
   if (lowerPath.ends_with(".wav")) return decodeWavInto(bytes, sink);
   throw VorpError("Unsupported audio format: " + path);
 }
 
-}  // namespace
-
 Task<DecodedAudio> loadAudioFile(HostServices& services, std::string path) {
   // The read comes first, so an unreadable file reports the read's failure whatever its extension.
   Task<FileBytes> mapping = services.mapFileBytes(path);
   const FileBytes file = co_await std::move(mapping);
   NewFrames frames;
-  const AudioFacts facts = file.read([&](ByteSpan bytes) { return decodeInto(path, bytes, frames); });
+  const AudioFacts facts =
+      file.read([&](ByteSpan bytes) { return decodeAudioFileInto(path, bytes, frames); });
   co_return DecodedAudio{frames.take(facts.frameCount), facts.rate};
-}
-
-Task<AudioFacts> loadAudioFileInto(HostServices& services, std::string path, FrameSink& sink, Bytes& room) {
-  Task<Bytes> reading = services.readFileBytesInto(path, std::move(room));
-  room = co_await std::move(reading);
-  co_return decodeInto(path, room, sink);
 }
 
 }  // namespace vorp

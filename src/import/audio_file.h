@@ -35,8 +35,7 @@ AudioFacts decodeFlacInto(ByteSpan bytes, FrameSink& sink);
 
 // Reads the file, then decodes it by its lower-cased extension (.wav, .flac).
 Task<DecodedAudio> loadAudioFile(HostServices& services, std::string path);
-// The same into a sink, the file read into `room` (left holding its bytes): a caller decoding many files in
-// turn fills no fresh memory for each. Both must outlive the task.
-Task<AudioFacts> loadAudioFileInto(HostServices& services, std::string path, FrameSink& sink, Bytes& room);
+// Decodes the bytes already read of the file at `path` by its extension, into a sink.
+AudioFacts decodeAudioFileInto(const std::string& path, ByteSpan bytes, FrameSink& sink);
 
 }  // namespace vorp

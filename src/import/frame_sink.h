@@ -25,6 +25,7 @@ class FrameSink {
   // Room for the first `frames` frames (at most limit()), holding what was put there before: two bytes per
   // frame in the machine's byte order, at any alignment (a card image's data block may begin at an odd
   // offset). A decoder asks once it knows how many frames it makes, or again for more while it finds out.
+  // It puts every frame it keeps, the first min(limit(), the count it reports), and nothing else is set.
   virtual std::uint8_t* room(std::size_t frames) = 0;
 };
 

@@ -96,12 +96,23 @@ Task<Frames> loadSampleData(HostServices& services, Sample sample, Sf2Cache& cac
   throw VorpError("Unsupported sample source: " + writeJson(source.json(), 0));
 }
 
-Task<std::size_t> loadSampleDataInto(HostServices& services, Sample sample, Sf2Cache& cache, FrameSink& sink,
-                                     Bytes& room) {
-  if (sample.source && sample.source->type() == "audio") {
-    Task<AudioFacts> decoding = loadAudioFileInto(services, sample.source->filepath(), sink, room);
-    co_return (co_await std::move(decoding)).frameCount;
-  }
+namespace {
+
+bool isAudio(const Sample& sample) {
+  return sample.source && sample.source->type() == "audio";
+}
+
+}  // namespace
+
+Task<Bytes> readSampleSource(HostServices& services, Sample sample, Bytes room) {
+  if (!isAudio(sample)) co_return std::move(room);
+  Task<Bytes> reading = services.readFileBytesInto(sample.source->filepath(), std::move(room));
+  co_return co_await std::move(reading);
+}
+
+Task<std::size_t> loadReadSampleDataInto(HostServices& services, Sample sample, Sf2Cache& cache,
+                                         FrameSink& sink, const Bytes& read) {
+  if (isAudio(sample)) co_return decodeAudioFileInto(sample.source->filepath(), read, sink).frameCount;
   // A SoundFont zone's frames are made by the bank's one parse: they are copied in.
   Task<Frames> loading = loadSampleData(services, std::move(sample), cache);
   const Frames frames = co_await std::move(loading);

@@ -29,9 +29,14 @@ class Sf2Cache {
 // Takes the sample by value: the caller may change or drop its own copy while the read waits.
 Task<Frames> loadSampleData(HostServices& services, Sample sample, Sf2Cache& cache);
 
-// The same frames put straight into a sink: an audio file is read into `room` (see loadAudioFileInto) and
-// decoded into the sink. Gives how many frames the source holds. The sink and room must outlive the task.
-Task<std::size_t> loadSampleDataInto(HostServices& services, Sample sample, Sf2Cache& cache, FrameSink& sink,
-                                     Bytes& room);
+// The same frames put straight into a sink, in two steps, so that a caller filling many sinks in turn can
+// read the next sample's source while it decodes this one. First the source is read: an audio file into
+// `room`, which it gives back holding the file's bytes (memory already in use, not fresh); other sources
+// read nothing and give `room` back as it was.
+Task<Bytes> readSampleSource(HostServices& services, Sample sample, Bytes room);
+// Then the frames are put into the sink from what that read gave. Gives how many frames the source holds.
+// The sink and the bytes must outlive the task.
+Task<std::size_t> loadReadSampleDataInto(HostServices& services, Sample sample, Sf2Cache& cache,
+                                         FrameSink& sink, const Bytes& read);
 
 }  // namespace vorp

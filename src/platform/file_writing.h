@@ -5,7 +5,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <span>
 
 #include "base/task.h"
 
@@ -16,8 +16,9 @@ class FileWriting {
   // Dropped unfinished, the parts written so far are thrown away.
   virtual ~FileWriting() = default;
 
-  // Appends the part, and gives the buffer back emptied, so that the next part fills memory already in use.
-  virtual Task<std::vector<std::uint8_t>> append(std::vector<std::uint8_t> part) = 0;
+  // Appends the part. Its bytes must stay as they are until the append completes; the caller may then fill
+  // the same memory with the next part.
+  virtual Task<void> append(std::span<const std::uint8_t> part) = 0;
 
   // Replaces the file with the parts appended. Fails as a whole-file write fails.
   virtual Task<void> finish() = 0;

@@ -107,10 +107,9 @@ class CollectedFileWriting final : public FileWriting {
  public:
   CollectedFileWriting(HostServices& services, std::string path)
       : services_(services), path_(std::move(path)) {}
-  Task<Bytes> append(Bytes part) override {
+  Task<void> append(std::span<const std::uint8_t> part) override {
     collected_.insert(collected_.end(), part.begin(), part.end());
-    part.clear();
-    co_return std::move(part);
+    co_return;
   }
   Task<void> finish() override {
     Task<void> writing = services_.writeFileBytes(path_, std::move(collected_));

@@ -1,8 +1,9 @@
 // Card images too large for one part of the write: every sample's frames decoded into their place across the
-// parts, and a store that fails half way leaves the old image and nothing beside it.
+// parts, and a store that fails half way (a source, or the write itself) leaves the old image and nothing
+// beside it.
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 
@@ -10,7 +11,9 @@
 #include "base/plain_loop.h"
 #include "cardfiles/card_image.h"
 #include "cardfiles/card_image_layout.h"
+#include "host_services/file_size_limit.h"
 #include "import/audio_file.h"
+#include "import/sample_data.h"
 #include "import/sf2_builder.h"
 #include "import/wav_builder.h"
 #include "support/scripted_services.h"
@@ -60,6 +63,20 @@ Bytes expectedImage(const Card& card, const std::vector<FrameList>& frames) {
     }
   }
   return image;
+}
+
+// A card of one waveform whose samples take `end` frames each, one from each file.
+Card cardFromFiles(const std::vector<std::string>& files, double end) {
+  Card card;
+  card.ID = 1000;
+  card.name = "Big";
+  Waveform waveform{.name = "W", .samples = {}};
+  for (const std::string& file : files) {
+    waveform.samples.push_back(sampleOf(end));
+    waveform.samples.back().source = SampleSource::audio(file);
+  }
+  card.waveforms = {waveform};
+  return card;
 }
 
 class CardImageParts : public testing::Test {
@@ -112,23 +129,69 @@ TEST_F(CardImageParts, AStoreThatFailsHalfWayLeavesTheOldImageAndNothingBesideIt
   const std::string earlier = dir.write("Big.vorpaudio", "earlier image");
   const std::string wav =
       dir.write("sources/long.wav", WavBuilder().fmt({}).data(noise(900000, 2, 3)).bytes());
+  const Card card = cardFromFiles({wav, wav, dir.file("sources/gone.wav")}, 900000);
+  EXPECT_THROW(loop.run(writeCardImage(services, card, dir.path())), HostFailure);
+  EXPECT_EQ(readBack(earlier), (Bytes{'e', 'a', 'r', 'l', 'i', 'e', 'r', ' ', 'i', 'm', 'a', 'g', 'e'}));
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"Big.vorpaudio", "sources"}));
+}
+
+// Each source is read while the one before it is decoded; the card still fails with its first failing
+// sample's error, in card order, even where a later sample's read fails sooner. Here the first sample's bank
+// is held back until the second sample's read has failed.
+TEST_F(CardImageParts, TheFirstFailingSampleInCardOrderGivesTheError) {
+  const std::string bank = dir.write("sources/bank.sf2", "not a bank");
   Card card;
   card.ID = 1000;
   card.name = "Big";
-  Waveform waveform{.name = "W", .samples = {}};
-  for (const std::string& source : {wav, wav, dir.file("sources/gone.wav")}) {
-    waveform.samples.push_back(sampleOf(900000));
-    waveform.samples.back().source = SampleSource::audio(source);
-  }
+  Waveform waveform{.name = "W", .samples = {sampleOf(1000), sampleOf(1000)}};
+  waveform.samples[0].source = SampleSource::sf2(0, bank, 0);
+  waveform.samples[1].source = SampleSource::audio(dir.file("sources/gone.wav"));
   card.waveforms = {waveform};
-  EXPECT_THROW(loop.run(writeCardImage(services, card, dir.path())), HostFailure);
-  EXPECT_EQ(readBack(earlier), (Bytes{'e', 'a', 'r', 'l', 'i', 'e', 'r', ' ', 'i', 'm', 'a', 'g', 'e'}));
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(dir.path())) {
-    names.push_back(entry.path().filename().string());
+  std::string bankFailure;
+  try {
+    Sf2Cache cache;
+    loop.run(cache.waveforms(services, bank));
+  } catch (const VorpError& error) {
+    bankFailure = error.what();
   }
-  std::sort(names.begin(), names.end());
-  EXPECT_EQ(names, (std::vector<std::string>{"Big.vorpaudio", "sources"}));
+  ASSERT_NE(bankFailure, "");
+
+  services.holdReadsOf(bank);
+  std::string failure;
+  spawn(writeCardImage(services, card, dir.path()), [&](std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& thrown) {
+      failure = thrown.what();
+    }
+  });
+  loop.runUntilIdle();
+  ASSERT_EQ(services.heldReadCount(), 1u);
+  ASSERT_EQ(services.readCount(dir.file("sources/gone.wav")), 1);  // its read has failed meanwhile
+  services.releaseHeldReads();
+  loop.runUntilIdle();
+  EXPECT_EQ(failure, bankFailure);
+}
+
+TEST_F(CardImageParts, AWriteThatFailsHalfWayFailsTheStoreAndLeavesTheOldImage) {
+  const std::string earlier = dir.write("Big.vorpaudio", "earlier image");
+  const std::string wav =
+      dir.write("sources/long.wav", WavBuilder().fmt({}).data(noise(900000, 2, 4)).bytes());
+  const Card card = cardFromFiles(std::vector<std::string>(8, wav), 900000);
+  std::string failure;
+  {
+    FileSizeLimit limit(5 << 20);  // a few parts fit, the rest do not
+    try {
+      loop.run(writeCardImage(services, card, dir.path()));
+    } catch (const HostFailure& error) {
+      failure = error.what();
+    }
+  }
+  EXPECT_TRUE(failure.starts_with("failed to write bytes to file at path: ")) << failure;
+  EXPECT_TRUE(failure.ends_with("with error: File too large (os error 27)")) << failure;
+  EXPECT_EQ(readBack(earlier), (Bytes{'e', 'a', 'r', 'l', 'i', 'e', 'r', ' ', 'i', 'm', 'a', 'g', 'e'}));
+  loop.runUntilIdle();
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"Big.vorpaudio", "sources"}));
 }
 
 }  // namespace

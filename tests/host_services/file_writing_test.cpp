@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <memory>
@@ -21,31 +20,18 @@
 namespace vorp {
 namespace {
 
-std::vector<std::string> namesIn(const std::string& folder) {
-  std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-    names.push_back(entry.path().filename().string());
-  }
-  std::sort(names.begin(), names.end());
-  return names;
-}
-
-Bytes bytesOf(std::string_view text) {
-  return Bytes(text.begin(), text.end());
-}
-
 class FileWritingTest : public testing::Test {
  protected:
   std::unique_ptr<FileWriting> start(const std::string& path) {
     return loop.run(services.startFileWrite(path));
   }
 
-  // Appends each part, checking that its buffer comes back empty, with its room, for the next.
+  // Appends each part from the same memory, filled afresh for each, as a writer in parts does.
   void appendAll(FileWriting& writing, const std::vector<std::string>& parts) {
-    for (const std::string& part : parts) {
-      const Bytes back = loop.run(writing.append(bytesOf(part)));
-      EXPECT_TRUE(back.empty());
-      EXPECT_GE(back.capacity(), part.size());
+    Bytes part;
+    for (const std::string& text : parts) {
+      part.assign(text.begin(), text.end());
+      loop.run(writing.append(part));
     }
   }
 
@@ -93,7 +79,8 @@ TEST_F(FileWritingTest, APartThatCannotBeWrittenFailsAndLeavesTheOldFile) {
   std::string failure;
   {
     FileSizeLimit limit(4096);
-    failure = failureTextOf(loop, writing->append(Bytes(100000, 7)));
+    const Bytes part(100000, 7);
+    failure = failureTextOf(loop, writing->append(part));
   }
   EXPECT_EQ(failure,
             "failed to write bytes to file at path: " + path + " with error: File too large (os error 27)");

@@ -81,7 +81,7 @@ class HeldFinish final : public FileWriting {
  public:
   HeldFinish(std::unique_ptr<FileWriting> writing, HeldCalls& held, std::string path)
       : writing_(std::move(writing)), held_(held), path_(std::move(path)) {}
-  Task<Bytes> append(Bytes part) override { return writing_->append(std::move(part)); }
+  Task<void> append(std::span<const std::uint8_t> part) override { return writing_->append(part); }
   Task<void> finish() override {
     auto pass = held_.pass(path_);
     co_await pass;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
@@ -40,6 +41,15 @@ std::string TempDir::write(std::string_view name, const std::vector<std::uint8_t
 
 std::string TempDir::write(std::string_view name, std::string_view text) const {
   return write(name, std::vector<std::uint8_t>(text.begin(), text.end()));
+}
+
+std::vector<std::string> namesIn(const std::string& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 std::string TempDir::makeFolder(std::string_view name) const {

@@ -32,4 +32,7 @@ class TempDir {
   std::string path_;
 };
 
+// The names of the entries in a folder, sorted.
+std::vector<std::string> namesIn(const std::string& folder);
+
 }  // namespace vorp

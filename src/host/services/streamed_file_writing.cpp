@@ -22,15 +22,13 @@ StreamedFileWriting::~StreamedFileWriting() {
   executor_.runOnWorker([dropped] { dropped->reset(); }, [] {});
 }
 
-Task<std::vector<std::uint8_t>> StreamedFileWriting::append(std::vector<std::uint8_t> part) {
+Task<void> StreamedFileWriting::append(std::span<const std::uint8_t> part) {
   if (replacement_) {
-    Task<void> writing = onWorker(executor_, [this, &part] { replacement_->append(part); });
+    Task<void> writing = onWorker(executor_, [this, part] { replacement_->append(part); });
     co_await std::move(writing);
   } else {
     collected_.insert(collected_.end(), part.begin(), part.end());
   }
-  part.clear();
-  co_return std::move(part);
 }
 
 Task<void> StreamedFileWriting::finish() {

@@ -20,7 +20,7 @@ class StreamedFileWriting final : public FileWriting {
                       std::optional<FileReplacement> replacement);
   ~StreamedFileWriting() override;
 
-  Task<std::vector<std::uint8_t>> append(std::vector<std::uint8_t> part) override;
+  Task<void> append(std::span<const std::uint8_t> part) override;
   Task<void> finish() override;
   Task<void> abandon() override;
 
