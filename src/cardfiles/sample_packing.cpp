@@ -69,17 +69,17 @@ class SampleCursor {
 struct Sources {
   HostServices& services;
   Sf2Cache cache;
-  Bytes read;                    // what the current sample's read gave
+  SourceRead read;               // what the current sample's read gave
   Bytes room;                    // where the next sample's source is read
   std::exception_ptr readFault;  // that read's failure, held until its sample's turn
 };
 
 // The read of the next sample's source; a failure waits for that sample's turn, so that a card fails with
 // the error of its first sample that fails, in card order.
-Task<Bytes> readAhead(Sources& sources, const Sample& sample) {
-  Bytes read;
+Task<SourceRead> readAhead(Sources& sources, const Sample& sample) {
+  SourceRead read;
   try {
-    Task<Bytes> reading = readSampleSource(sources.services, sample, std::move(sources.room));
+    Task<SourceRead> reading = readSampleSource(sources.services, sample, std::move(sources.room));
     read = co_await std::move(reading);
   } catch (...) {
     sources.readFault = std::current_exception();
@@ -88,8 +88,9 @@ Task<Bytes> readAhead(Sources& sources, const Sample& sample) {
 }
 
 // Puts the sample's frames into its slot from what its read gave (the sample keeps what it holds), and gives
-// that room back for a later read.
-Task<Bytes> decodeIntoSlot(Sources& sources, const Sample& sample, SlotFrames& frames, std::size_t& count) {
+// that read back, its room to be used again.
+Task<SourceRead> decodeIntoSlot(Sources& sources, const Sample& sample, SlotFrames& frames,
+                                std::size_t& count) {
   if (sources.readFault) std::rethrow_exception(std::exchange(sources.readFault, nullptr));
   if (sample.source) {
     Task<std::size_t> loading =
@@ -109,14 +110,14 @@ Task<LargeBuffer> fillPart(Sources& sources, SampleCursor& cursor, LargeBuffer p
     part.resizeForOverwrite(begin + slot.byteCount());
     SlotFrames frames(part.data() + begin, slot.frameCount);
     std::size_t count = 0;
-    std::vector<Task<Bytes>> steps;
+    std::vector<Task<SourceRead>> steps;
     // Started first, so the worker reads while this thread decodes.
     if (const Sample* following = cursor.following()) steps.push_back(readAhead(sources, *following));
     steps.push_back(decodeIntoSlot(sources, cursor.sample(), frames, count));
-    Task<std::vector<Bytes>> stepping = whenAll(std::move(steps));
-    std::vector<Bytes> rooms = co_await std::move(stepping);
-    sources.room = std::move(rooms.back());
-    if (rooms.size() == 2) sources.read = std::move(rooms.front());
+    Task<std::vector<SourceRead>> stepping = whenAll(std::move(steps));
+    std::vector<SourceRead> reads = co_await std::move(stepping);
+    sources.room = std::move(reads.back().bytes);
+    if (reads.size() == 2) sources.read = std::move(reads.front());
     finishSlot(part.data() + begin, std::min(count, slot.frameCount), slot.byteCount());
   }
   co_return std::move(part);
@@ -166,7 +167,7 @@ Task<void> writeCardImageData(HostServices& services, const Card& card, const Ca
   Sources sources{services, {}, {}, {}, {}};
   SampleCursor cursor(card, layout);
   if (!cursor.done()) {
-    Task<Bytes> reading = readAhead(sources, cursor.sample());
+    Task<SourceRead> reading = readAhead(sources, cursor.sample());
     sources.read = co_await std::move(reading);
   }
   PartQueue queue(kPartsAheadBytes);

@@ -18,10 +18,13 @@ std::string lowerCased(std::string text) {
 
 }  // namespace
 
+bool isWavPath(const std::string& path) {
+  return lowerCased(path).ends_with(".wav");
+}
+
 AudioFacts decodeAudioFileInto(const std::string& path, ByteSpan bytes, FrameSink& sink) {
-  const std::string lowerPath = lowerCased(path);
-  if (lowerPath.ends_with(".flac")) return decodeFlacInto(bytes, sink);
-  if (lowerPath.ends_with(".wav")) return decodeWavInto(bytes, sink);
+  if (lowerCased(path).ends_with(".flac")) return decodeFlacInto(bytes, sink);
+  if (isWavPath(path)) return decodeWavInto(bytes, sink);
   throw VorpError("Unsupported audio format: " + path);
 }
 

@@ -98,25 +98,51 @@ Task<Frames> loadSampleData(HostServices& services, Sample sample, Sf2Cache& cac
 
 namespace {
 
+// Enough for the chunks before a WAV file's frames, as writers lay them out.
+constexpr std::size_t kWavHeadBytes = 64 << 10;
+
 bool isAudio(const Sample& sample) {
   return sample.source && sample.source->type() == "audio";
 }
 
 }  // namespace
 
-Task<Bytes> readSampleSource(HostServices& services, Sample sample, Bytes room) {
-  if (!isAudio(sample)) co_return std::move(room);
-  Task<Bytes> reading = services.readFileBytesInto(sample.source->filepath(), std::move(room));
-  co_return co_await std::move(reading);
+Task<SourceRead> readSampleSource(HostServices& services, Sample sample, Bytes room) {
+  if (!isAudio(sample)) co_return SourceRead{std::move(room), std::nullopt};
+  const std::string path = sample.source->filepath();
+  if (isWavPath(path)) {
+    room.resize(kWavHeadBytes);
+    Task<FileRange> reading = services.readFileRange(path, 0, room);
+    const FileRange head = co_await std::move(reading);
+    room.resize(head.count);
+    if (head.count == head.fileSize) co_return SourceRead{std::move(room), std::nullopt};  // all of it
+    if (auto stored = findStoredWavFrames(room, head.fileSize)) co_return SourceRead{std::move(room), stored};
+  }
+  Task<Bytes> reading = services.readFileBytesInto(path, std::move(room));
+  Bytes bytes = co_await std::move(reading);
+  co_return SourceRead{std::move(bytes), std::nullopt};
 }
 
 Task<std::size_t> loadReadSampleDataInto(HostServices& services, Sample sample, Sf2Cache& cache,
-                                         FrameSink& sink, const Bytes& read) {
-  if (isAudio(sample)) co_return decodeAudioFileInto(sample.source->filepath(), read, sink).frameCount;
-  // A SoundFont zone's frames are made by the bank's one parse: they are copied in.
-  Task<Frames> loading = loadSampleData(services, std::move(sample), cache);
-  const Frames frames = co_await std::move(loading);
-  co_return frames ? putFrames(sink, *frames) : 0;
+                                         FrameSink& sink, const SourceRead& read) {
+  if (!isAudio(sample)) {
+    // A SoundFont zone's frames are made by the bank's one parse: they are copied in.
+    Task<Frames> loading = loadSampleData(services, std::move(sample), cache);
+    const Frames frames = co_await std::move(loading);
+    co_return frames ? putFrames(sink, *frames) : 0;
+  }
+  const std::string path = sample.source->filepath();
+  if (!read.stored) co_return decodeAudioFileInto(path, read.bytes, sink).frameCount;
+  const std::size_t kept = std::min(read.stored->frameCount, sink.limit());
+  if (kept == 0) co_return read.stored->frameCount;
+  const std::span<std::uint8_t> room(sink.room(kept), 2 * kept);
+  Task<FileRange> reading = services.readFileRange(path, read.stored->offset, room);
+  const FileRange frames = co_await std::move(reading);
+  if (frames.count == room.size()) co_return read.stored->frameCount;
+  // The file was cut short since its first bytes were read: decoded whole, as it is now.
+  Task<Bytes> rereading = services.readFileBytes(path);
+  const Bytes bytes = co_await std::move(rereading);
+  co_return decodeAudioFileInto(path, bytes, sink).frameCount;
 }
 
 }  // namespace vorp

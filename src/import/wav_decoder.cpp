@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string>
 
 #include "base/byte_reader.h"
@@ -148,6 +149,32 @@ AudioFacts decodeWavInto(ByteSpan bytes, FrameSink& sink) {
   const ByteSpan body = findDataBody(reader);
   const std::size_t frameCount = convertSamples(format, body, sink);
   return AudioFacts{static_cast<double>(format.rate), frameCount};
+}
+
+std::optional<StoredFrames> findStoredWavFrames(ByteSpan head, std::uint64_t fileSize) {
+  if constexpr (std::endian::native != std::endian::little) return std::nullopt;
+  try {
+    ByteReader reader(head, "Invalid WAV file (truncated)");
+    if (!hasIdAt(reader, 0, "RIFF") || !hasIdAt(reader, 8, "WAVE")) return std::nullopt;
+    const WavFormat format = readFormat(reader);
+    if (format.code != kIntegerPcm || format.bits != 16 || format.channels != 1) return std::nullopt;
+    // The chunks up to "data" as findDataBody walks them, their headers within the head.
+    std::size_t offset = 12;
+    while (true) {
+      reader.seek(offset);
+      if (reader.atEnd()) return std::nullopt;
+      const std::string id = reader.fourcc();
+      const std::uint32_t size = reader.u32le();
+      const std::uint64_t body = std::uint64_t{offset} + 8;
+      if (id == "data") {
+        if (body + size > fileSize) return std::nullopt;
+        return StoredFrames{body, std::size_t{size} / 2};
+      }
+      offset = static_cast<std::size_t>(body + size);
+    }
+  } catch (const VorpError&) {
+    return std::nullopt;  // the whole-file decoder gives the error
+  }
 }
 
 DecodedAudio decodeWav(ByteSpan bytes) {

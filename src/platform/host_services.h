@@ -5,9 +5,12 @@
 // HostFailure carrying the host's plain failure text. Subsystems below the host reach the machine only here.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -45,6 +48,12 @@ struct MessageBoxOptions {
   bool operator==(const MessageBoxOptions&) const = default;
 };
 
+// What a read of part of a file gave: how many bytes it put, and the file's whole size.
+struct FileRange {
+  std::size_t count = 0;
+  std::uint64_t fileSize = 0;
+};
+
 struct DirectoryEntry {
   std::string name;
   bool isDirectory = false;
@@ -78,6 +87,10 @@ class HostServices {
     Task<Bytes> reading = readFileBytes(std::move(path));
     co_return co_await std::move(reading);
   }
+  // Part of the same bytes: those from `offset` put into `into`, as many as fit and the file holds past
+  // `offset`, with the file's size. `into` must stay until the read completes. Fails as readFileBytes fails.
+  // This form reads the whole file; a host that can read part of a file does only that.
+  virtual Task<FileRange> readFileRange(std::string path, std::uint64_t offset, std::span<std::uint8_t> into);
   virtual Task<std::string> readFileText(std::string path) = 0;
   virtual Task<void> writeFileBytes(std::string path, Bytes bytes) = 0;
   // The same write made in parts (see FileWriting). This form collects the parts and writes them with
@@ -127,6 +140,16 @@ class CollectedFileWriting final : public FileWriting {
 };
 
 }  // namespace detail
+
+inline Task<FileRange> HostServices::readFileRange(std::string path, std::uint64_t offset,
+                                                   std::span<std::uint8_t> into) {
+  Task<Bytes> reading = readFileBytes(std::move(path));
+  const Bytes bytes = co_await std::move(reading);
+  const std::size_t from = static_cast<std::size_t>(std::min<std::uint64_t>(offset, bytes.size()));
+  const std::size_t count = std::min(into.size(), bytes.size() - from);
+  std::copy_n(bytes.begin() + static_cast<std::ptrdiff_t>(from), count, into.begin());
+  co_return FileRange{count, bytes.size()};
+}
 
 inline Task<std::unique_ptr<FileWriting>> HostServices::startFileWrite(std::string path) {
   co_return std::make_unique<detail::CollectedFileWriting>(*this, std::move(path));

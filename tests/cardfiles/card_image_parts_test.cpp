@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 
@@ -191,6 +192,72 @@ TEST_F(CardImageParts, AWriteThatFailsHalfWayFailsTheStoreAndLeavesTheOldImage) 
   EXPECT_TRUE(failure.ends_with("with error: File too large (os error 27)")) << failure;
   EXPECT_EQ(readBack(earlier), (Bytes{'e', 'a', 'r', 'l', 'i', 'e', 'r', ' ', 'i', 'm', 'a', 'g', 'e'}));
   loop.runUntilIdle();
+  EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"Big.vorpaudio", "sources"}));
+}
+
+// A mono 16-bit WAV file's frames are read straight into their place, found from the file's first bytes; any
+// file where that finding is in doubt is decoded whole as before, so the image is the same either way.
+TEST_F(CardImageParts, FramesReadStraightIntoPlaceMakeTheSameImageAsAWholeDecode) {
+  const Bytes frames = noise(300000, 2, 5);
+  const std::vector<std::string> files = {
+      dir.write("sources/plain.wav", WavBuilder().fmt({}).data(frames).bytes()),
+      // the chunks before the frames reach past the first bytes read
+      dir.write("sources/late.wav",
+                WavBuilder().fmt({}).chunk("LIST", Bytes(100000, 1)).data(frames).bytes()),
+      dir.write("sources/junk.wav", WavBuilder().junk(70000).fmt({}).data(frames).bytes()),
+      // an odd byte at the end, and a file whose frames are not stored as they stand
+      dir.write("sources/odd.wav", WavBuilder().fmt({}).data(noise(200001, 1, 6)).bytes()),
+      dir.write("sources/stereo.wav", WavBuilder().fmt({.channels = 2}).data(frames).bytes()),
+      dir.write("sources/small.wav", WavBuilder().fmt({}).data(noise(1000, 2, 7)).bytes())};
+  std::vector<FrameList> whole;
+  for (const std::string& file : files) whole.push_back(*loop.run(loadAudioFile(services, file)).data);
+  for (double end : {300000.0, 1234.0, 400000.0}) {
+    const Card card = cardFromFiles(files, end);
+    loop.run(writeCardImage(services, card, dir.path()));
+    EXPECT_EQ(readBack(dir.file("Big.vorpaudio")), expectedImage(card, whole)) << end;
+  }
+}
+
+// A file whose frames are claimed past its end fails as a whole decode fails, even where the sample keeps
+// fewer frames than are missing.
+TEST_F(CardImageParts, FramesClaimedPastTheFilesEndFailAsAWholeDecodeFails) {
+  const std::string cut =
+      dir.write("sources/cut.wav", WavBuilder().fmt({}).data(noise(300000, 2, 8), 2000000).bytes());
+  EXPECT_THROW(loop.run(loadAudioFile(services, cut)), VorpError);
+  try {
+    loop.run(writeCardImage(services, cardFromFiles({cut}, 1000), dir.path()));
+    ADD_FAILURE() << "the store succeeded";
+  } catch (const VorpError& error) {
+    EXPECT_STREQ(error.what(), "Invalid WAV file (truncated)");
+  }
+}
+
+// The file cut short after its first bytes were read and before its frames are: the frames are not taken
+// from the shorter file as they stand, it is decoded whole as it is now, and fails as cut files fail.
+TEST_F(CardImageParts, AFileCutShortBetweenItsTwoReadsFailsAndLeavesTheOldImage) {
+  const std::string earlier = dir.write("Big.vorpaudio", "earlier image");
+  const Bytes file = WavBuilder().fmt({}).data(noise(300000, 2, 9)).bytes();
+  const std::string wav = dir.write("sources/long.wav", file);
+  services.holdReadsOf(wav);
+  std::string failure;
+  spawn(writeCardImage(services, cardFromFiles({wav}, 300000), dir.path()), [&](std::exception_ptr error) {
+    try {
+      std::rethrow_exception(error);
+    } catch (const std::exception& thrown) {
+      failure = thrown.what();
+    }
+  });
+  loop.runUntilIdle();
+  ASSERT_EQ(services.heldReadCount(), 1u);  // the first bytes
+  services.releaseHeldReads();
+  services.holdReadsOf(wav);
+  loop.runUntilIdle();
+  ASSERT_EQ(services.heldReadCount(), 1u);  // the frames
+  std::filesystem::resize_file(wav, file.size() / 2);
+  services.releaseHeldReads();
+  loop.runUntilIdle();
+  EXPECT_EQ(failure, "Invalid WAV file (truncated)");
+  EXPECT_EQ(readBack(earlier), (Bytes{'e', 'a', 'r', 'l', 'i', 'e', 'r', ' ', 'i', 'm', 'a', 'g', 'e'}));
   EXPECT_EQ(namesIn(dir.path()), (std::vector<std::string>{"Big.vorpaudio", "sources"}));
 }
 

@@ -61,8 +61,36 @@ TEST_F(FileServices, ReadsWholeFilesAsBytesAndText) {
   EXPECT_EQ(loop.run(services.readFileBytes(folder.file("empty.txt"))), Bytes{});
 }
 
+TEST_F(FileServices, ReadsPartOfAFileWithTheFilesSize) {
+  const std::string path = folder.write("a.bin", Bytes{1, 2, 3, 4, 5, 6, 7, 8, 9, 10});
+  struct Case {
+    std::uint64_t offset;
+    std::size_t room;
+    Bytes expected;
+  };
+  for (const Case& c : std::vector<Case>{{0, 4, {1, 2, 3, 4}},
+                                         {6, 4, {7, 8, 9, 10}},
+                                         {7, 10, {8, 9, 10}},  // what the file holds past the offset
+                                         {10, 4, {}},
+                                         {1ull << 40, 4, {}},
+                                         {3, 0, {}}}) {
+    Bytes room(c.room, 0xEE);
+    const FileRange read = loop.run(services.readFileRange(path, c.offset, room));
+    EXPECT_EQ(read.fileSize, 10u) << c.offset;
+    EXPECT_EQ(Bytes(room.begin(), room.begin() + static_cast<std::ptrdiff_t>(read.count)), c.expected)
+        << c.offset;
+    EXPECT_TRUE(std::all_of(room.begin() + static_cast<std::ptrdiff_t>(read.count), room.end(),
+                            [](std::uint8_t b) { return b == 0xEE; }))
+        << "bytes past the count are left as they were, offset " << c.offset;
+  }
+}
+
 TEST_F(FileServices, ReadFailuresNameThePathAndTheSystemError) {
   std::string missing = folder.file("missing.wav");
+  Bytes room(4);
+  EXPECT_EQ(
+      failureOf(services.readFileRange(missing, 0, room)),
+      "failed to open file at path: " + missing + " with error: No such file or directory (os error 2)");
   EXPECT_EQ(
       failureOf(services.readFileBytes(missing)),
       "failed to open file at path: " + missing + " with error: No such file or directory (os error 2)");
@@ -73,6 +101,8 @@ TEST_F(FileServices, ReadFailuresNameThePathAndTheSystemError) {
   EXPECT_EQ(failureOf(services.readFileBytes(sub)),
             "failed to read file as text at path: " + sub + " with error: Is a directory (os error 21)");
   EXPECT_EQ(failureOf(services.readFileText(sub)),
+            "failed to read file as text at path: " + sub + " with error: Is a directory (os error 21)");
+  EXPECT_EQ(failureOf(services.readFileRange(sub, 0, room)),
             "failed to read file as text at path: " + sub + " with error: Is a directory (os error 21)");
 }
 

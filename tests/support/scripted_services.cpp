@@ -62,6 +62,13 @@ Task<Bytes> ScriptedServices::readFileBytesInto(std::string path, Bytes buffer) 
   co_return co_await std::move(reading);
 }
 
+Task<FileRange> ScriptedServices::readFileRange(std::string path, std::uint64_t offset,
+                                                std::span<std::uint8_t> into) {
+  co_await beforeRead(path);
+  Task<FileRange> reading = LocalServices::readFileRange(std::move(path), offset, into);
+  co_return co_await std::move(reading);
+}
+
 Task<std::string> ScriptedServices::readFileText(std::string path) {
   co_await beforeRead(path);
   Task<std::string> reading = LocalServices::readFileText(std::move(path));

@@ -44,8 +44,8 @@ class ScriptedServices : public LocalServices {
   // The messages logged so far (each is also printed, as LocalServices does).
   const std::vector<std::string>& logLines() const { return logLines_; }
 
-  // How many times readFileBytes, mapFileBytes, readFileBytesInto or readFileText was called with exactly
-  // this path.
+  // How many times readFileBytes, mapFileBytes, readFileBytesInto, readFileRange or readFileText was called
+  // with exactly this path.
   int readCount(const std::string& path) const;
 
   // Makes reads of the path wait (on the loop, so the loop goes idle) until releaseHeldReads().
@@ -69,6 +69,8 @@ class ScriptedServices : public LocalServices {
   Task<Bytes> readFileBytes(std::string path) override;
   Task<FileBytes> mapFileBytes(std::string path) override;
   Task<Bytes> readFileBytesInto(std::string path, Bytes buffer) override;
+  Task<FileRange> readFileRange(std::string path, std::uint64_t offset,
+                                std::span<std::uint8_t> into) override;
   Task<std::string> readFileText(std::string path) override;
   Task<void> writeFileBytes(std::string path, Bytes bytes) override;
   Task<void> writeFileText(std::string path, std::string text) override;

@@ -79,6 +79,25 @@ Bytes readWholeFileInto(const std::string& path, const std::string& shown, Bytes
   return readToEnd(openForReading(path, shown), shown, std::move(bytes));
 }
 
+FileRange readPartOfFile(const std::string& path, const std::string& shown, std::uint64_t offset,
+                         std::span<std::uint8_t> into) {
+  const OpenFile opened = openForReading(path, shown);
+  const auto size = static_cast<std::uint64_t>(opened.info.st_size);
+  const std::size_t wanted = offset < size ? into.size() : 0;
+  std::size_t filled = 0;
+  while (filled < wanted) {
+    const ssize_t count = ::pread(opened.file.get(), into.data() + filled, wanted - filled,
+                                  static_cast<off_t>(offset + filled));
+    if (count < 0) {
+      if (errno == EINTR) continue;
+      throw fileFailure(kReadFailed, shown, errno);
+    }
+    if (count == 0) break;
+    filled += static_cast<std::size_t>(count);
+  }
+  return FileRange{filled, size};
+}
+
 FileBytes mapWholeFile(const std::string& path, const std::string& shown, std::size_t smallestMapped) {
   OpenFile opened = openForReading(path, shown);
   if (static_cast<std::uint64_t>(opened.info.st_size) >= smallestMapped) {

@@ -25,6 +25,11 @@ Bytes readWholeFile(const std::string& path, const std::string& shown);
 // The same into `bytes`, whose room is reused.
 Bytes readWholeFileInto(const std::string& path, const std::string& shown, Bytes bytes);
 
+// The bytes from `offset` put into `into`, as many as fit and the file holds, with the file's size; the file
+// must be one readWholeFile would read.
+FileRange readPartOfFile(const std::string& path, const std::string& shown, std::uint64_t offset,
+                         std::span<std::uint8_t> into);
+
 // The same, mapped read-only when it has at least `smallestMapped` bytes and the system can map it.
 FileBytes mapWholeFile(const std::string& path, const std::string& shown, std::size_t smallestMapped);
 

@@ -100,6 +100,15 @@ Task<Bytes> LocalServices::readFileBytesInto(std::string path, Bytes buffer) {
   co_return co_await std::move(reading);
 }
 
+Task<FileRange> LocalServices::readFileRange(std::string path, std::uint64_t offset,
+                                             std::span<std::uint8_t> into) {
+  checkPathArgument(commands::kReadFileBytes, path, options_.style);
+  Task<FileRange> reading = onWorker(executor_, [disk = diskPath(path), path, offset, into] {
+    return readPartOfFile(disk, path, offset, into);
+  });
+  co_return co_await std::move(reading);
+}
+
 Task<std::string> LocalServices::readFileText(std::string path) {
   checkPathArgument(commands::kReadFileText, path, options_.style);
   Task<std::string> reading = onWorker(

@@ -45,6 +45,8 @@ class LocalServices : public HostServices {
   Task<Bytes> readFileBytes(std::string path) override;
   Task<FileBytes> mapFileBytes(std::string path) override;
   Task<Bytes> readFileBytesInto(std::string path, Bytes buffer) override;
+  Task<FileRange> readFileRange(std::string path, std::uint64_t offset,
+                                std::span<std::uint8_t> into) override;
   Task<std::string> readFileText(std::string path) override;
   Task<void> writeFileBytes(std::string path, Bytes bytes) override;
   Task<void> writeFileText(std::string path, std::string text) override;
