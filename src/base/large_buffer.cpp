@@ -1,7 +1,6 @@
 #include "base/large_buffer.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 #include <limits>
 #include <new>
@@ -10,6 +9,15 @@
 #include "base/prepared_memory.h"
 
 namespace vorp {
+namespace {
+
+constexpr std::align_val_t kAlignment{kLargePageBytes};
+
+void release(std::uint8_t* data) {
+  if (data) ::operator delete(data, kAlignment);
+}
+
+}  // namespace
 
 LargeBuffer::LargeBuffer(LargeBuffer&& other) noexcept
     : data_(std::exchange(other.data_, nullptr)),
@@ -18,7 +26,7 @@ LargeBuffer::LargeBuffer(LargeBuffer&& other) noexcept
 
 LargeBuffer& LargeBuffer::operator=(LargeBuffer&& other) noexcept {
   if (this != &other) {
-    std::free(data_);
+    release(data_);
     data_ = std::exchange(other.data_, nullptr);
     size_ = std::exchange(other.size_, 0);
     capacity_ = std::exchange(other.capacity_, 0);
@@ -27,7 +35,7 @@ LargeBuffer& LargeBuffer::operator=(LargeBuffer&& other) noexcept {
 }
 
 LargeBuffer::~LargeBuffer() {
-  std::free(data_);
+  release(data_);
 }
 
 void LargeBuffer::resizeForOverwrite(std::size_t size) {
@@ -36,11 +44,10 @@ void LargeBuffer::resizeForOverwrite(std::size_t size) {
     const std::size_t wanted = std::max(size, 2 * capacity_);
     if (wanted > std::numeric_limits<std::size_t>::max() - kLargePageBytes) throw std::bad_alloc();
     const std::size_t capacity = (wanted + kLargePageBytes - 1) / kLargePageBytes * kLargePageBytes;
-    auto* data = static_cast<std::uint8_t*>(std::aligned_alloc(kLargePageBytes, capacity));
-    if (!data) throw std::bad_alloc();
+    auto* data = static_cast<std::uint8_t*>(::operator new(capacity, kAlignment));
     preferLargePages(data, capacity);
     if (size_ > 0) std::memcpy(data, data_, size_);
-    std::free(data_);
+    release(data_);
     data_ = data;
     capacity_ = capacity;
   }
