@@ -91,7 +91,6 @@ Task<SourceRead> readAhead(Sources& sources, const Sample& sample) {
 // that read back, its room to be used again.
 Task<SourceRead> decodeIntoSlot(Sources& sources, const Sample& sample, SlotFrames& frames,
                                 std::size_t& count) {
-  if (sources.readFault) std::rethrow_exception(std::exchange(sources.readFault, nullptr));
   if (sample.source) {
     Task<std::size_t> loading =
         loadReadSampleDataInto(sources.services, sample, sources.cache, frames, sources.read);
@@ -105,6 +104,8 @@ Task<SourceRead> decodeIntoSlot(Sources& sources, const Sample& sample, SlotFram
 // Appends the next samples' parts of the data block to `part` until it holds kPartBytes or none are left.
 Task<LargeBuffer> fillPart(Sources& sources, SampleCursor& cursor, LargeBuffer part) {
   for (; !cursor.done() && part.size() < kPartBytes; cursor.advance()) {
+    // This sample's read has ended: a failure it held is this sample's, before the next read can add one.
+    if (sources.readFault) std::rethrow_exception(std::exchange(sources.readFault, nullptr));
     const SampleSlot& slot = cursor.slot();
     const std::size_t begin = part.size();
     part.resizeForOverwrite(begin + slot.byteCount());

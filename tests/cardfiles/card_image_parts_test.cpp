@@ -172,6 +172,16 @@ TEST_F(CardImageParts, TheFirstFailingSampleInCardOrderGivesTheError) {
   services.releaseHeldReads();
   loop.runUntilIdle();
   EXPECT_EQ(failure, bankFailure);
+
+  // A later read refused at once, before the first sample is decoded.
+  const std::string broken = dir.write("sources/broken.wav", "not a wave file");
+  const Card refused = cardFromFiles({broken, dir.path() + "/sources/../gone.wav"}, 1000);
+  try {
+    loop.run(writeCardImage(services, refused, dir.path()));
+    ADD_FAILURE() << "the store succeeded";
+  } catch (const VorpError& error) {
+    EXPECT_STREQ(error.what(), "Invalid WAV file (missing RIFF magic number)");
+  }
 }
 
 TEST_F(CardImageParts, AWriteThatFailsHalfWayFailsTheStoreAndLeavesTheOldImage) {
