@@ -67,17 +67,30 @@ WavFormat readFormat(ByteReader& reader) {
   return format;
 }
 
-// Walks all chunks from the first one until "data" and gives its whole body.
-ByteSpan findDataBody(ByteReader& reader) {
+// The "data" chunk's body: where it begins and how long its header says it is.
+struct DataChunk {
+  std::size_t offset = 0;
+  std::uint32_t size = 0;
+};
+
+// Walks all chunks from the first one until "data".
+DataChunk findDataChunk(ByteReader& reader) {
   std::size_t offset = 12;
   while (true) {
     reader.seek(offset);
     if (reader.atEnd()) throw VorpError("Invalid WAV file (no data chunk)");
     const std::string id = reader.fourcc();
     const std::uint32_t size = reader.u32le();
-    if (id == "data") return reader.take(size);
+    if (id == "data") return DataChunk{offset + 8, size};
     offset += 8 + std::size_t{size};
   }
+}
+
+// The magic numbers and the format.
+WavFormat readHeader(ByteReader& reader) {
+  if (!hasIdAt(reader, 0, "RIFF")) throw VorpError("Invalid WAV file (missing RIFF magic number)");
+  if (!hasIdAt(reader, 8, "WAVE")) throw VorpError("Invalid WAV file (missing WAVE magic number)");
+  return readFormat(reader);
 }
 
 // On little-endian machines the stored bytes are the value itself; one load lets the loop vectorise well.
@@ -143,10 +156,9 @@ std::size_t convertSamples(const WavFormat& format, ByteSpan body, FrameSink& si
 
 AudioFacts decodeWavInto(ByteSpan bytes, FrameSink& sink) {
   ByteReader reader(bytes, "Invalid WAV file (truncated)");
-  if (!hasIdAt(reader, 0, "RIFF")) throw VorpError("Invalid WAV file (missing RIFF magic number)");
-  if (!hasIdAt(reader, 8, "WAVE")) throw VorpError("Invalid WAV file (missing WAVE magic number)");
-  const WavFormat format = readFormat(reader);
-  const ByteSpan body = findDataBody(reader);
+  const WavFormat format = readHeader(reader);
+  const DataChunk data = findDataChunk(reader);
+  const ByteSpan body = reader.at(data.offset, data.size);
   const std::size_t frameCount = convertSamples(format, body, sink);
   return AudioFacts{static_cast<double>(format.rate), frameCount};
 }
@@ -154,24 +166,13 @@ AudioFacts decodeWavInto(ByteSpan bytes, FrameSink& sink) {
 std::optional<StoredFrames> findStoredWavFrames(ByteSpan head, std::uint64_t fileSize) {
   if constexpr (std::endian::native != std::endian::little) return std::nullopt;
   try {
+    // The same reads as decodeWavInto's, over the head only.
     ByteReader reader(head, "Invalid WAV file (truncated)");
-    if (!hasIdAt(reader, 0, "RIFF") || !hasIdAt(reader, 8, "WAVE")) return std::nullopt;
-    const WavFormat format = readFormat(reader);
+    const WavFormat format = readHeader(reader);
     if (format.code != kIntegerPcm || format.bits != 16 || format.channels != 1) return std::nullopt;
-    // The chunks up to "data" as findDataBody walks them, their headers within the head.
-    std::size_t offset = 12;
-    while (true) {
-      reader.seek(offset);
-      if (reader.atEnd()) return std::nullopt;
-      const std::string id = reader.fourcc();
-      const std::uint32_t size = reader.u32le();
-      const std::uint64_t body = std::uint64_t{offset} + 8;
-      if (id == "data") {
-        if (body + size > fileSize) return std::nullopt;
-        return StoredFrames{body, std::size_t{size} / 2};
-      }
-      offset = static_cast<std::size_t>(body + size);
-    }
+    const DataChunk data = findDataChunk(reader);
+    if (std::uint64_t{data.offset} + data.size > fileSize) return std::nullopt;
+    return StoredFrames{data.offset, std::size_t{data.size} / 2};
   } catch (const VorpError&) {
     return std::nullopt;  // the whole-file decoder gives the error
   }
